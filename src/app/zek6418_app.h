@@ -1,0 +1,12 @@
+#pragma once
+
+#include <wx/app.h>
+
+class ZEK6418App : public wxApp {
+public:
+    // Builds and shows the main window. The toolkit's command-line parsing is never started:
+    // the program takes no options.
+    bool OnInit() override;
+};
+
+wxDECLARE_APP(ZEK6418App);

@@ -1,0 +1,51 @@
+#pragma once
+// The program-wide state: one instance, reached through state(). The operation classes
+// (CComm, ObslugaUART, Timery, Wykresy) keep no data of their own and work on this.
+
+#include <wx/string.h>
+
+#include "link/link_shared.h"
+#include "measure/measurement_table.h"
+#include "state/chart_state.h"
+
+class wxGauge;
+class wxGrid;
+class wxNotebook;
+class wxPanel;
+class wxTextCtrl;
+class wxTimer;
+class wxWindow;
+
+namespace zek::state {
+
+struct ProgramState {
+    // Controls owned by the main window, published by its constructor; GUI thread only.
+    wxTextCtrl* comStatusCtrl = nullptr;
+    wxGrid* measurementGrid = nullptr;
+    wxWindow* dialogParent = nullptr;
+    wxPanel* chartPanel = nullptr;
+    wxGauge* loadGauge = nullptr;
+    wxNotebook* modeNotebook = nullptr;
+
+    // Created at the main window's first activation; null before it.
+    wxTimer* scanTimer = nullptr;
+    wxTimer* refreshTimer = nullptr;
+    wxTimer* rxTimer = nullptr;
+
+    wxString workingDir;
+    wxString lastFileDir;
+
+    // What the GUI thread shares with the receive worker: comPortNumber, baudIndex,
+    // linkActive, the receive ring, the transmit buffer and the park handshake. It outlives
+    // every worker, so nothing ever points at a worker that has already ended.
+    link::LinkShared link;
+
+    // The measurements and the rowCount cursor.
+    measure::MeasurementTable table;
+
+    ChartState chart;
+};
+
+ProgramState& state();
+
+}  // namespace zek::state

@@ -1,0 +1,18 @@
+#pragma once
+// Window ids the program relies on: tool clicks are routed by them.
+
+namespace zek::ui {
+
+enum ToolId : int {
+    kToolSearch = 1000,
+    kToolTrigger = 1001,
+    kToolRefresh = 1002,
+    kToolSave = 1003,
+    kToolLoad = 1004,
+    kToolAbout = 1005,
+    kToolSensor1 = 1006,  // sensors 1..8 are kToolSensor1 .. kToolSensor1 + 7
+};
+
+inline constexpr int kSensorCount = 8;
+
+}  // namespace zek::ui

@@ -1,0 +1,269 @@
+#include "ui/gui_frame.h"
+
+#include <array>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+#include "state/program_state.h"
+#include "ui/control_ids.h"
+#include "ui/measurement_grid_table.h"
+#include "ui/tool_bitmap.h"
+
+namespace {
+
+using zek::ui::kSensorCount;
+
+struct ToolSpec {
+    int id;
+    const char* shortHelp;  // UTF-8
+    const char* bitmapFile;
+};
+
+constexpr std::array<ToolSpec, 6> kMainTools{{
+    {zek::ui::kToolSearch, "automatyczne wyszukiwanie podłączonych termometrów",
+     "Ikony/polacz.bmp"},
+    {zek::ui::kToolTrigger, "ręczne wyzwalanie pomiaru", "Ikony/pomiar.bmp"},
+    {zek::ui::kToolRefresh, "odśwież", "Ikony/odswiez.bmp"},
+    {zek::ui::kToolSave, "zapis pliku pomiarów na dysk", "Ikony/zapisz.bmp"},
+    {zek::ui::kToolLoad, "odczyt z dysku pliku pomiarów", "Ikony/odtworz.bmp"},
+    {zek::ui::kToolAbout, "informacje o programie", "Ikony/info.bmp"},
+}};
+
+constexpr std::array<int, 10> kColumnWidths{60, 90, 70, 70, 70, 70, 70, 70, 70, 80};
+constexpr std::array<const char*, 10> kColumnLabels{"numer",    "czas",     "czujnik1", "czujnik2",
+                                                    "czujnik3", "czujnik4", "czujnik5", "czujnik6",
+                                                    "czujnik7", "czujnik8"};
+constexpr int kInitialRows = 20;
+constexpr int kRowHeight = 17;
+constexpr int kGridHeight = 400;
+
+void AddTool(wxToolBar* bar, int id, const wxString& shortHelp, const wxString& bitmapFile) {
+    bar->AddTool(id, wxT("tool"), zek::ui::LoadToolBitmap(bitmapFile), wxNullBitmap, wxITEM_NORMAL,
+                 shortHelp, wxEmptyString, nullptr);
+}
+
+}  // namespace
+
+GUIFrame::GUIFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                   const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style) {
+    SetSizeHints(wxSize(800, 620), wxDefaultSize);
+
+    auto* mainSizer = new wxBoxSizer(wxVERTICAL);
+    BuildMainToolBar(mainSizer);
+
+    m_modeNotebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    BuildTextPage();
+    BuildGraphicPage();
+    mainSizer->Add(m_modeNotebook, 1, wxEXPAND | wxALL, 0);
+
+    m_loadGauge =
+        new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(-1, 10), wxGA_HORIZONTAL);
+    mainSizer->Add(m_loadGauge, 0, wxEXPAND | wxALL, 5);
+
+    SetSizer(mainSizer);
+    Layout();
+    Centre(wxBOTH);
+
+    WireEvents(true);
+}
+
+GUIFrame::~GUIFrame() { WireEvents(false); }
+
+void GUIFrame::BuildMainToolBar(wxBoxSizer* mainSizer) {
+    m_mainToolBar =
+        new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
+    for (const ToolSpec& tool : kMainTools) {
+        AddTool(m_mainToolBar, tool.id, wxString::FromUTF8(tool.shortHelp),
+                wxString::FromUTF8(tool.bitmapFile));
+    }
+    m_mainToolBar->Realize();
+    mainSizer->Add(m_mainToolBar, 0, wxEXPAND, 5);
+}
+
+void GUIFrame::BuildTextPage() {
+    m_textPage =
+        new wxPanel(m_modeNotebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_textPage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
+    auto* textPageSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_titleText =
+        new wxStaticText(m_textPage, wxID_ANY, wxString::FromUTF8("8-kanałowy termometr PC"),
+                         wxDefaultPosition, wxDefaultSize, 0);
+    m_titleText->Wrap(-1);
+    m_titleText->SetFont(wxFont(20, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD,
+                                false, wxEmptyString));
+    textPageSizer->Add(m_titleText, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    auto* gridSizer = new wxBoxSizer(wxVERTICAL);
+    m_measurementGrid = new wxGrid(m_textPage, wxID_ANY, wxDefaultPosition, wxSize(-1, kGridHeight),
+                                   wxVSCROLL | wxSIMPLE_BORDER);
+    SetUpGrid();
+    // The toolkit rejects centring an expanding item; centring has no effect on it anyway.
+    gridSizer->Add(m_measurementGrid, 1, wxALL | wxEXPAND, 2);
+    textPageSizer->Add(gridSizer, 0, 0, 5);
+    textPageSizer->Add(0, 0, 1, wxEXPAND, 5);
+
+    auto* portRowSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_comStatusText = new wxTextCtrl(m_textPage, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                     wxDefaultSize, wxTE_READONLY);
+    m_comStatusText->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
+                                    wxFONTWEIGHT_NORMAL, false, wxEmptyString));
+    m_comStatusText->SetForegroundColour(wxColour(255, 0, 255));
+    m_comStatusText->SetMinSize(wxSize(150, -1));
+    portRowSizer->Add(m_comStatusText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    m_portSettingsText = new wxStaticText(m_textPage, wxID_ANY,
+                                          wxString::FromUTF8("19200,n,8,1 bez kontroli przepływu"),
+                                          wxDefaultPosition, wxDefaultSize, 0);
+    m_portSettingsText->Wrap(-1);
+    m_portSettingsText->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT,
+                                       wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
+                                       wxEmptyString));
+    portRowSizer->Add(m_portSettingsText, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT,
+                      5);
+    textPageSizer->Add(portRowSizer, 1, wxEXPAND, 5);
+    textPageSizer->Add(0, 0, 1, wxEXPAND, 5);
+
+    m_textPage->SetSizer(textPageSizer);
+    m_textPage->Layout();
+    textPageSizer->Fit(m_textPage);
+    m_modeNotebook->AddPage(m_textPage, wxT("Tryb Tekstowy"), true);
+}
+
+void GUIFrame::SetUpGrid() {
+    wxGrid* grid = m_measurementGrid;
+    // The grid shows the program's own measurement table, which keeps each cell's exact bytes.
+    grid->SetTable(new zek::ui::MeasurementGridTable(zek::state::state().table), true,
+                   wxGrid::wxGridSelectCells);
+    grid->EnableEditing(false);
+    grid->EnableGridLines(true);
+    grid->EnableDragGridSize(false);
+    grid->SetMargins(0, 0);
+    for (int col = 0; col < static_cast<int>(kColumnWidths.size()); ++col) {
+        grid->SetColSize(col, kColumnWidths[static_cast<std::size_t>(col)]);
+    }
+    grid->EnableDragColMove(false);
+    grid->EnableDragColSize(false);
+    grid->SetColLabelSize(30);
+    for (int col = 0; col < static_cast<int>(kColumnLabels.size()); ++col) {
+        grid->SetColLabelValue(col, kColumnLabels[static_cast<std::size_t>(col)]);
+    }
+    grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    for (int row = 0; row < kInitialRows; ++row) grid->SetRowSize(row, kRowHeight);
+    grid->EnableDragRowSize(false);
+    grid->SetRowLabelSize(50);
+    grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
+    grid->SetMinSize(wxSize(-1, kGridHeight));
+    grid->SetMaxSize(wxSize(-1, kGridHeight));
+}
+
+void GUIFrame::BuildGraphicPage() {
+    m_graphicPage =
+        new wxPanel(m_modeNotebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_graphicPage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVEBORDER));
+    auto* graphicPageSizer = new wxBoxSizer(wxVERTICAL);
+
+    m_chartPanel = new wxPanel(m_graphicPage, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
+    m_chartPanel->SetBackgroundColour(wxColour(0, 0, 0));
+    graphicPageSizer->Add(m_chartPanel, 1, wxEXPAND | wxALL, 5);
+
+    auto* chartControlsSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_sensorToolBar =
+        new wxToolBar(m_graphicPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
+    for (int sensor = 1; sensor <= kSensorCount; ++sensor) {
+        AddTool(m_sensorToolBar, zek::ui::kToolSensor1 + sensor - 1,
+                wxString::Format(wxT("czujnik %d"), sensor),
+                wxString::Format(wxT("Ikony/termometr_%d.bmp"), sensor));
+        if (sensor < kSensorCount) m_sensorToolBar->AddSeparator();
+    }
+    m_sensorToolBar->Realize();
+    chartControlsSizer->Add(m_sensorToolBar, 0, wxEXPAND, 5);
+    chartControlsSizer->Add(150, 0, 0, wxEXPAND, 5);
+
+    auto* autoRefreshSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_autoRefreshText =
+        new wxStaticText(m_graphicPage, wxID_ANY, wxString::FromUTF8("automatyczne odświeżanie"),
+                         wxDefaultPosition, wxDefaultSize, 0);
+    m_autoRefreshText->Wrap(-1);
+    autoRefreshSizer->Add(m_autoRefreshText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    m_autoRefreshButton = new wxButton(m_graphicPage, wxID_ANY, wxString::FromUTF8("WŁĄCZ"),
+                                       wxDefaultPosition, wxDefaultSize, 0);
+    m_autoRefreshButton->SetFont(
+        wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxT("Tahoma")));
+    autoRefreshSizer->Add(m_autoRefreshButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    chartControlsSizer->Add(autoRefreshSizer, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    graphicPageSizer->Add(chartControlsSizer, 0, 0, 5);
+
+    m_graphicPage->SetSizer(graphicPageSizer);
+    m_graphicPage->Layout();
+    graphicPageSizer->Fit(m_graphicPage);
+    m_modeNotebook->AddPage(m_graphicPage, wxT("Tryb Graficzny"), false);
+}
+
+void GUIFrame::WireEvents(bool connect) {
+    struct Wiring {
+        wxEvtHandler* source;
+        int id;
+        wxEventType type;
+        wxObjectEventFunction handler;
+    };
+    const Wiring table[] = {
+        {this, wxID_ANY, wxEVT_ACTIVATE, wxActivateEventHandler(GUIFrame::OnActivate)},
+        {this, wxID_ANY, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(GUIFrame::OnClose)},
+        {this, zek::ui::kToolSearch, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSearchPorts)},
+        {this, zek::ui::kToolTrigger, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnTriggerMeasurement)},
+        {this, zek::ui::kToolRefresh, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnRefresh)},
+        {this, zek::ui::kToolSave, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSaveFile)},
+        {this, zek::ui::kToolLoad, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnLoadFile)},
+        {this, zek::ui::kToolAbout, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnAbout)},
+        {m_modeNotebook, wxID_ANY, wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED,
+         wxNotebookEventHandler(GUIFrame::OnPageChanged)},
+        {m_chartPanel, wxID_ANY, wxEVT_PAINT, wxPaintEventHandler(GUIFrame::OnChartPaint)},
+        {m_chartPanel, wxID_ANY, wxEVT_SIZE, wxSizeEventHandler(GUIFrame::OnChartSize)},
+        {this, zek::ui::kToolSensor1 + 0, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor1)},
+        {this, zek::ui::kToolSensor1 + 1, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor2)},
+        {this, zek::ui::kToolSensor1 + 2, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor3)},
+        {this, zek::ui::kToolSensor1 + 3, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor4)},
+        {this, zek::ui::kToolSensor1 + 4, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor5)},
+        {this, zek::ui::kToolSensor1 + 5, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor6)},
+        {this, zek::ui::kToolSensor1 + 6, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor7)},
+        {this, zek::ui::kToolSensor1 + 7, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensor8)},
+        {m_autoRefreshButton, wxID_ANY, wxEVT_COMMAND_BUTTON_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnAutoRefresh)},
+    };
+    for (const Wiring& w : table) {
+        // Children deliver to the frame: it is passed as the sink, so the handler runs on it.
+        wxEvtHandler* sink = w.source == this ? nullptr : this;
+        if (connect) {
+            w.source->Connect(w.id, w.type, w.handler, nullptr, sink);
+        } else {
+            w.source->Disconnect(w.id, w.type, w.handler, nullptr, sink);
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// GUIFrame: the layout of the main window. It builds every control, connects every event to a
+// virtual handler whose default only passes the event on, and disconnects them again when it
+// goes. Behaviour lives in ZEK6418Frame.
+
+#include <wx/frame.h>
+#include <wx/notebook.h>
+
+class wxBoxSizer;
+class wxButton;
+class wxGauge;
+class wxGrid;
+class wxPanel;
+class wxStaticText;
+class wxTextCtrl;
+class wxToolBar;
+
+class GUIFrame : public wxFrame {
+public:
+    GUIFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+             const wxSize& size, long style);
+    ~GUIFrame() override;
+
+protected:
+    wxToolBar* m_mainToolBar = nullptr;
+    wxNotebook* m_modeNotebook = nullptr;
+    wxPanel* m_textPage = nullptr;
+    wxStaticText* m_titleText = nullptr;
+    wxGrid* m_measurementGrid = nullptr;
+    wxTextCtrl* m_comStatusText = nullptr;
+    wxStaticText* m_portSettingsText = nullptr;
+    wxPanel* m_graphicPage = nullptr;
+    wxPanel* m_chartPanel = nullptr;
+    wxToolBar* m_sensorToolBar = nullptr;
+    wxStaticText* m_autoRefreshText = nullptr;
+    wxButton* m_autoRefreshButton = nullptr;
+    wxGauge* m_loadGauge = nullptr;
+
+    virtual void OnActivate(wxActivateEvent& event) { event.Skip(); }
+    virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
+    virtual void OnSearchPorts(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnTriggerMeasurement(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRefresh(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSaveFile(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnLoadFile(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnAbout(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnPageChanged(wxNotebookEvent& event) { event.Skip(); }
+    virtual void OnChartPaint(wxPaintEvent& event) { event.Skip(); }
+    virtual void OnChartSize(wxSizeEvent& event) { event.Skip(); }
+    virtual void OnSensor1(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSensor2(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSensor3(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSensor4(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSensor5(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSensor6(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSensor7(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnSensor8(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnAutoRefresh(wxCommandEvent& event) { event.Skip(); }
+
+private:
+    void BuildMainToolBar(wxBoxSizer* mainSizer);
+    void BuildTextPage();
+    void BuildGraphicPage();
+    void SetUpGrid();
+    // One connection table serves both directions, so Connect and Disconnect cannot drift apart.
+    void WireEvents(bool connect);
+};

@@ -1,0 +1,71 @@
+#include "ui/zek6418_frame.h"
+
+#include <wx/filefn.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include "link/obsluga_uart.h"
+#include "link/timery.h"
+#include "state/program_state.h"
+
+using zek::state::state;
+
+namespace {
+// Time the worker gets to see the stop, close its port and end before the window goes.
+constexpr unsigned long kCloseWaitMs = 400;
+}  // namespace
+
+ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
+    : GUIFrame(parent, wxID_ANY, wxT("ZEK6418"), wxDefaultPosition, wxSize(800, 620),
+               wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
+    auto& s = state();
+    s.comStatusCtrl = m_comStatusText;
+    s.measurementGrid = m_measurementGrid;
+    s.dialogParent = m_textPage;
+    s.chartPanel = m_chartPanel;
+    s.loadGauge = m_loadGauge;
+    s.modeNotebook = m_modeNotebook;
+    s.link.linkActive = 0;
+}
+
+void ZEK6418Frame::CreateTimers(wxWindow* owner) {
+    auto& s = state();
+    s.scanTimer = new wxTimer(owner, kScanTimerId);
+    owner->Connect(kScanTimerId, wxEVT_TIMER, wxTimerEventHandler(ZEK6418Frame::OnScanTimer));
+    s.refreshTimer = new wxTimer(owner, kRefreshTimerId);
+    owner->Connect(kRefreshTimerId, wxEVT_TIMER, wxTimerEventHandler(ZEK6418Frame::OnRefreshTimer));
+    s.rxTimer = new wxTimer(owner, kRxTimerId);
+    owner->Connect(kRxTimerId, wxEVT_TIMER, wxTimerEventHandler(ZEK6418Frame::OnRxTimer));
+}
+
+void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
+    // Only the first activation sets up; the timers' existence marks that it has happened.
+    // Under a bare X server the activation may come late: every timer user copes with null.
+    if (state().scanTimer) return;
+    wxInitAllImageHandlers();
+    CreateTimers(this);
+    state().workingDir = wxGetCwd();
+}
+
+void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
+    Timery timers;
+    auto& s = state();
+    if (s.scanTimer && s.scanTimer->IsRunning()) timers.StopScanTimer();
+    if (s.refreshTimer && s.refreshTimer->IsRunning())
+        timers.StopRefreshTimer(wxEmptyString, nullptr);
+    if (s.rxTimer && s.rxTimer->IsRunning()) timers.StopRxTimer();
+    s.link.RequestStop();
+    wxMilliSleep(kCloseWaitMs);
+    Destroy();
+}
+
+void ZEK6418Frame::OnScanTimer(wxTimerEvent& /*event*/) { ObslugaUART().DiscoveryStep(); }
+
+void ZEK6418Frame::OnRefreshTimer(wxTimerEvent& event) { event.Skip(); }
+
+void ZEK6418Frame::OnRxTimer(wxTimerEvent& /*event*/) { ObslugaUART().ProcessReceived(); }

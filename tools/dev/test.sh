@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test: the plain build (GUI tests under Xvfb),
+# an AddressSanitizer + UndefinedBehaviorSanitizer build, and a ThreadSanitizer build of the
+# threaded tests. No test opens a real serial port: they use pseudo-terminals.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales
+# Numbers must read the same on a desktop whose decimal point is a comma.
+locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+
+run_ctest() {
+    local dir="$1"
+    shift
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@"
+}
+
+echo "== plain build"
+zek_build "$ZEK_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_ctest "$ZEK_ROOT/build"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+zek_build "$ZEK_ROOT/build-asan" -DZEK_SANITIZE=address -DZEK_BUILD_BENCH=OFF
+# The toolkit's own libraries keep allocations to the end of the process on purpose.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ZEK_ROOT/build-asan"
+
+echo "== ThreadSanitizer (threaded tests)"
+zek_build "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1 run_ctest "$ZEK_ROOT/build-tsan" -L threads
