@@ -1,0 +1,60 @@
+#pragma once
+// What the GUI thread and the receive worker share: the ring, the transmit queue, the park
+// gate and the link variables, one instance for the whole program.
+//
+// Stops are counted in a link generation: every worker remembers the generation it was
+// created for and ends once that has moved on. A stop therefore reaches a worker whatever
+// it is doing, including one whose port never opens, and a worker finishing an open attempt
+// cannot undo a stop made meanwhile.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "link/park_gate.h"
+#include "link/rx_ring.h"
+#include "link/tx_queue.h"
+
+namespace zek::link {
+
+// Baud rates by baudIndex.
+inline constexpr std::array<std::uint32_t, 8> baudRates{1200,  2400,  4800,  9600,
+                                                        19200, 38400, 57600, 115200};
+// The thermometer's rate, 19200 baud.
+inline constexpr int kThermometerBaudIndex = 4;
+
+class LinkShared {
+public:
+    RxRing ring;
+    TxQueue tx;
+    ParkGate gate;
+
+    // Written by the GUI thread before a worker starts; read by the worker when it opens.
+    std::atomic<int> comPortNumber{0};
+    std::atomic<int> baudIndex{0};
+    // 1 while a worker holds (or keeps trying to open) the port.
+    std::atomic<std::uint8_t> linkActive{0};
+
+    // GUI: the state a newly found thermometer starts with, set before its worker starts.
+    void PrepareLink();
+    // GUI: queues the measurement trigger and wakes the worker to send it;
+    // false when an earlier trigger is still pending (the new one is dropped).
+    bool QueueTrigger();
+
+    // GUI: every worker running now closes its port and ends; linkActive drops to 0.
+    void RequestStop();
+
+    // Worker side.
+    std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
+    bool IsCurrent(std::uint64_t generation) const { return Generation() == generation; }
+    // Sets linkActive to 1 unless a stop has come since `generation`; tells which.
+    bool MarkLinkActive(std::uint64_t generation);
+
+private:
+    // Makes a stop and an activation exclusive, so an activation never lands after a stop.
+    std::mutex stopMutex_;
+    std::atomic<std::uint64_t> generation_{0};
+};
+
+}  // namespace zek::link

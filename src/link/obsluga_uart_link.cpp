@@ -1,0 +1,78 @@
+// ObslugaUART's link operations: the search, the trigger and the record processing.
+
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "link/discovery.h"
+#include "link/my_thread_uart_rx.h"
+#include "link/obsluga_uart.h"
+#include "link/timery.h"
+#include "measure/record_parser.h"
+#include "state/program_state.h"
+#include "ui/measurement_grid_table.h"
+
+using zek::state::state;
+
+namespace {
+
+// The time a running worker gets to close its port before the search opens ports itself.
+constexpr unsigned long kStopLinkWaitMs = 200;
+constexpr int kRxIntervalMs = 50;
+
+class SearchActions : public zek::link::DiscoveryActions {
+public:
+    void StopLinkForNewSearch() override {
+        Timery().StopRxTimer();
+        state().link.RequestStop();
+        wxMilliSleep(kStopLinkWaitMs);
+    }
+    void ShowStatus(bool clear, const std::string& text) override {
+        wxTextCtrl* status = state().comStatusCtrl;
+        if (!status) return;
+        if (clear) status->Clear();
+        status->WriteText(wxString::FromUTF8(text));
+    }
+    void StopScanTimer() override { Timery().StopScanTimer(); }
+    void StartScanTimer(int ms) override { Timery().StartScanTimer(ms); }
+    void StartLink() override {
+        auto& link = state().link;
+        link.PrepareLink();
+        auto* worker = new MyThread_UART_Rx(link);
+        if (worker->Create() == wxTHREAD_NO_ERROR) {
+            worker->SetPriority(wxPRIORITY_MIN);
+            worker->Run();
+        } else {
+            // Never started, so it will not delete itself; linkActive stays 0.
+            delete worker;
+        }
+        Timery().StartRxTimer(kRxIntervalMs);
+    }
+};
+
+}  // namespace
+
+void ObslugaUART::DiscoveryStep() {
+    SearchActions actions;
+    zek::link::DiscoveryStep(state().link, actions);
+}
+
+void ObslugaUART::QueueTrigger() { state().link.QueueTrigger(); }
+
+void ObslugaUART::ProcessReceived() {
+    auto& link = state().link;
+    if (link.linkActive.load() == 0) return;
+    // Nothing pending: the worker is not disturbed.
+    if (!link.ring.HasPending()) return;
+    const std::uint64_t versionBefore = state().table.Version();
+    {
+        zek::link::ParkedScope parked(link.gate);
+        const std::string_view pending = link.ring.Pending();
+        link.ring.Consume(
+            ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
+    }
+    if (state().table.Version() != versionBefore) zek::ui::RefreshMeasurementGrid();
+}
+
+std::size_t ObslugaUART::ParseRecord(const std::uint8_t* text, std::size_t length) {
+    return zek::measure::ParsePending(text, length, state().table).consumed;
+}

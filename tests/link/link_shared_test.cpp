@@ -1,0 +1,59 @@
+#include "link/link_shared.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+namespace zek::link {
+namespace {
+
+bool WakePending(const ParkGate& gate) {
+    pollfd wake{gate.WakeFd(), POLLIN, 0};
+    return ::poll(&wake, 1, 0) == 1;
+}
+
+TEST(LinkShared, ActivationAfterAStopIsRefused) {
+    LinkShared shared;
+    const auto workersGeneration = shared.Generation();
+    ASSERT_TRUE(shared.MarkLinkActive(workersGeneration));
+
+    shared.RequestStop();
+
+    EXPECT_EQ(shared.linkActive.load(), 0);
+    EXPECT_FALSE(shared.IsCurrent(workersGeneration));
+    EXPECT_FALSE(shared.MarkLinkActive(workersGeneration)) << "a stop was undone";
+    EXPECT_EQ(shared.linkActive.load(), 0);
+    EXPECT_TRUE(shared.MarkLinkActive(shared.Generation())) << "the next worker may link";
+}
+
+TEST(LinkShared, StopAndQueuedTriggerWakeTheWorker) {
+    LinkShared shared;
+    ASSERT_GE(shared.gate.WakeFd(), 0);
+    ASSERT_FALSE(WakePending(shared.gate));
+
+    ASSERT_TRUE(shared.QueueTrigger());
+    EXPECT_TRUE(WakePending(shared.gate));
+    shared.gate.DrainWake();
+
+    EXPECT_FALSE(shared.QueueTrigger());
+    EXPECT_FALSE(WakePending(shared.gate)) << "a dropped trigger has nothing to send";
+
+    shared.RequestStop();
+    EXPECT_TRUE(WakePending(shared.gate));
+}
+
+TEST(LinkShared, PrepareLinkSetsTheThermometerRateAndEmptiesTheBuffers) {
+    LinkShared shared;
+    const std::uint8_t stale[] = {'x', 'y'};
+    shared.ring.Store(stale, sizeof stale);
+    shared.QueueTrigger();
+
+    shared.PrepareLink();
+
+    EXPECT_EQ(baudRates[static_cast<std::size_t>(shared.baudIndex.load())], 19200u);
+    EXPECT_FALSE(shared.ring.HasPending());
+    EXPECT_FALSE(shared.tx.HasPending());
+}
+
+}  // namespace
+}  // namespace zek::link
