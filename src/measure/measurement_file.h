@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "measure/measurement_table.h"
+
+namespace zek::measure {
+
+// The measurement file: the cell texts of rows 0 to `rowCount` - 1, ten per
+// row, each followed by this separator; no header and no line breaks.
+inline constexpr char kCellSeparator = ';';
+
+// The most filled rows a load takes: as many as the record parser can ever
+// fill, rows 0 to MeasurementTable::kMaxRowIndex.
+inline constexpr std::size_t kMaxLoadRows = MeasurementTable::kMaxRowIndex + 1;
+
+// Where the progress of a load goes, as range x consumed / total.
+struct ProgressSink {
+    int range = 0;
+    std::function<void(int value)> report;
+};
+
+struct LoadOutcome {
+    // Rows closed by a "T8=" cell.
+    std::size_t rowsRead = 0;
+    // The load stopped at kMaxLoadRows filled rows with labelled cells still
+    // unread; the rows read before stay in the table.
+    bool rowsLimitReached = false;
+};
+
+// The file bytes of the table's filled rows.
+std::string SerializeTable(const MeasurementTable& table);
+
+// Reads measurement file bytes into the table, from row `rowCount` on; the
+// caller empties the table first. The text ends at the first NUL byte. Each
+// piece before a separator goes whole into the column of the first label, in
+// column order, that it contains; a piece with no label is skipped. After a
+// "T8=" piece the next row begins. Text after the last separator is ignored.
+// The sink hears each change of the progress value and 0 at the end.
+LoadOutcome LoadMeasurementText(std::string_view bytes, MeasurementTable& table,
+                                const ProgressSink& progress);
+
+}  // namespace zek::measure

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "measure/packed_row.h"
+#include "measure/record_labels.h"
+
+namespace zek::measure {
+
+// The only store of measurements: the grid's rows of cell texts, kept as the
+// exact bytes the thermometer or a file gave, and the row cursor `rowCount`.
+//
+// Rows are only ever appended at the end or deleted from the front, so a view
+// of the table can follow it by comparing Rows() before and after a call.
+class MeasurementTable {
+public:
+    // The grid starts with this many empty rows.
+    static constexpr std::size_t kInitialRows = 20;
+    // The last row the record parser fills before it wraps back to row 0.
+    static constexpr std::size_t kMaxRowIndex = 65534;
+
+    MeasurementTable();
+
+    // Number of grid rows, filled or not.
+    std::size_t Rows() const { return rows_.size(); }
+    // `rowCount`: rows holding a measurement, and the row the next one fills.
+    std::size_t RowCount() const { return rowCount_; }
+    // Changes with every modification, so a reader can tell its copy is stale.
+    std::uint64_t Version() const { return version_; }
+
+    // Tells a reader which rows changed since it last looked: a row's stamp is
+    // new after every write into it, kEmptyRowStamp while it is empty, and
+    // moves with the row when rows before it are deleted. Stamps are never
+    // reused, so an equal stamp means equal contents.
+    static constexpr std::uint64_t kEmptyRowStamp = 0;
+    std::uint64_t RowStamp(std::size_t row) const;
+
+    // The cell's bytes; empty for an empty cell or a position outside the grid.
+    std::string_view Cell(std::size_t row, std::size_t column) const;
+
+    // Grid primitives. A position outside the grid changes nothing and gives false.
+    bool SetCell(std::size_t row, std::size_t column, std::string_view bytes);
+    bool UpdateRow(std::size_t row, const RowUpdate& update);
+    void AppendRows(std::size_t count);
+    // Deletes what exists of the `count` rows from `position` on; `rowCount` stays.
+    void DeleteRows(std::size_t position, std::size_t count);
+    // Every cell becomes empty; the rows and `rowCount` stay.
+    void ClearCells();
+
+    // The record parser's write: adds a row first when `rowCount` has reached
+    // the grid's end, writes the fields into row `rowCount` and, when at least
+    // one field was given, advances `rowCount`, wrapping to 0 after kMaxRowIndex.
+    // Returns whether a row was filled.
+    bool StoreRecord(const RowUpdate& fields);
+
+    // The file reader's write into row `rowCount`. When the cells close the row
+    // (its "T8=" cell was read), `rowCount` advances and a row is added when it
+    // has reached the grid's end, so the grid keeps one empty row after a load.
+    void StoreFileRow(const RowUpdate& cells, bool closesRow);
+
+    // Emptying by the user's clear command: empties every cell, deletes
+    // `rowCount` - 19 rows from the front when `rowCount` >= 20, and sets
+    // `rowCount` to 0.
+    void ClearTable();
+    // Emptying at the start of a file load: empties every cell, deletes
+    // `rowCount` - 20 rows from the front when `rowCount` > 20, and sets
+    // `rowCount` to 0. The clear deletes one row more than the load: the
+    // table's length after each is part of the program's visible behaviour, so
+    // the two are not evened out.
+    void ClearForLoad();
+
+private:
+    // Makes row `row` exist. With `rowCount` never past the grid's end this
+    // adds at most the one row of the parser's rule.
+    void EnsureRowExists(std::size_t row);
+    // Empties every cell, deletes `rowCount` - `rowsSpared` rows from the front
+    // when that is positive, and sets `rowCount` to 0.
+    void EmptyAndShrink(std::size_t rowsSpared);
+    void WriteRow(std::size_t row, const RowUpdate& update);
+
+    std::vector<PackedRow> rows_;
+    std::vector<std::uint64_t> stamps_;  // one per row
+    std::uint64_t lastStamp_ = kEmptyRowStamp;
+    std::size_t rowCount_ = 0;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace zek::measure

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace zek::measure {
+
+// One table column per field of a measurement record.
+inline constexpr std::size_t kColumns = 10;
+// The "T8=" column; a record, and a row of a measurement file, ends with it.
+inline constexpr std::size_t kLastColumn = kColumns - 1;
+
+// The field labels in the order the thermometer sends them; a label's index
+// is the table column of its field. Every cell text begins with its label,
+// which is how the file reader and the chart find a cell's meaning.
+inline constexpr std::array<std::string_view, kColumns> recordLabels = {
+    "N:", "Time:", "T1=", "T2=", "T3=", "T4=", "T5=", "T6=", "T7=", "T8="};
+
+}  // namespace zek::measure

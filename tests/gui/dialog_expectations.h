@@ -1,0 +1,112 @@
+#pragma once
+// Answers for the program's modal dialogs in tests (wxTEST_DIALOG), with checks of what the
+// dialog said to the user.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+
+#include <gtk/gtk.h>
+
+#include "gui_test_support.h"
+
+namespace zek::test {
+
+// GTK's native file and folder choosers report a path only once they have been shown and
+// have taken it in, so an answer shows the dialog, sets the path, waits for it to arrive and
+// hides the dialog again before it returns.
+inline bool AnswerFileDialog(wxFileDialog* dialog, const wxString& path) {
+    dialog->Show();
+    dialog->SetPath(path);
+    const bool taken = PumpUntil([&] { return dialog->GetPath() == path; });
+    dialog->Hide();
+    return taken;
+}
+
+inline bool AnswerDirDialog(wxDirDialog* dialog, const wxString& path) {
+    dialog->Show();
+    dialog->SetPath(path);
+    auto* chooser = GTK_FILE_CHOOSER(dialog->m_widget);
+    const bool taken = PumpUntil([&] {
+        gchar* chosen = gtk_file_chooser_get_filename(chooser);
+        const bool arrived = chosen && wxString::FromUTF8(chosen) == path;
+        g_free(chosen);
+        return arrived;
+    });
+    if (taken) dialog->GTKOnAccept();  // what the OK button does: takes the chooser's folder
+    dialog->Hide();
+    return taken && dialog->GetPath() == path;
+}
+
+}  // namespace zek::test
+
+template <>
+class wxExpectModal<wxDirDialog> : public wxExpectModalBase<wxDirDialog> {
+public:
+    explicit wxExpectModal(const wxString& path, int id = wxID_OK) : m_path(path), m_id(id) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override {
+        if (m_id == wxID_OK) {
+            EXPECT_TRUE(zek::test::AnswerDirDialog(dialog, m_path)) << m_path;
+        }
+        return m_id;
+    }
+
+private:
+    wxString m_path;
+    int m_id;
+};
+
+namespace zek::test {
+
+// A file dialog answered with `path` (the toolkit's own expectation cannot make GTK's chooser
+// report it), after `whileOpen` has run: the user may take their time.
+class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog> {
+public:
+    explicit ExpectFileDialog(const wxString& path, int answer = wxID_OK,
+                              std::function<void()> whileOpen = {})
+        : path_(path), answer_(answer), whileOpen_(std::move(whileOpen)) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        if (whileOpen_) whileOpen_();
+        if (answer_ == wxID_OK) {
+            EXPECT_TRUE(AnswerFileDialog(dialog, path_)) << path_;
+        }
+        return answer_;
+    }
+
+private:
+    wxString path_;
+    int answer_;
+    std::function<void()> whileOpen_;
+};
+
+// A message box that must show `message` under `caption`; answered with `answer`.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
+public:
+    ExpectMessage(int answer, const char* message, const char* caption)
+        : answer_(answer),
+          message_(wxString::FromUTF8(message)),
+          caption_(wxString::FromUTF8(caption)) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage(), message_);
+        EXPECT_EQ(dialog->GetTitle(), caption_);
+        return answer_;
+    }
+
+private:
+    int answer_;
+    wxString message_;
+    wxString caption_;
+};
+
+}  // namespace zek::test

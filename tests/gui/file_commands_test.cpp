@@ -1,0 +1,249 @@
+// The table commands through the toolbar: clear, save and load with their dialogs, also while
+// a thermometer is sending.
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+#include "dialog_expectations.h"
+#include "fake_thermometer.h"
+#include "gui_test_support.h"
+#include "measure/measurement_file.h"
+#include "measure/record_parser.h"
+#include "state/program_state.h"
+#include "support/scoped_ports.h"
+#include "ui/control_ids.h"
+#include "ui/measurement_grid_table.h"
+
+namespace {
+
+using zek::state::state;
+using zek::test::ClickTool;
+using zek::test::ExpectMessage;
+using zek::test::PumpUntil;
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClearQuestion = "Czy usunąć z tabeli wyniki dotychczasowych pomiarów?";
+constexpr const char* kLoadQuestion =
+    "Odczyt pliku spowoduje przerwanie bieżących pomiarów\n"
+    "i usunięcie dotychczasowych wyników. Czy kontynuować?";
+
+void FillRows(int count) {
+    for (int n = 1; n <= count; ++n) {
+        zek::measure::ParsePending(zek::test::RecordText(n), state().table);
+    }
+    zek::ui::RefreshMeasurementGrid();
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> TableCells() {
+    std::vector<std::string> cells;
+    const auto& table = state().table;
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+        for (std::size_t col = 0; col < zek::measure::kColumns; ++col) {
+            cells.emplace_back(table.Cell(row, col));
+        }
+    }
+    return cells;
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/zek6418-files-XXXXXX";
+        path_ = mkdtemp(name);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    wxString wx() const { return wxString::FromUTF8(path_.string()); }
+    wxString wx(const char* file) const { return wxString::FromUTF8((path_ / file).string()); }
+
+private:
+    fs::path path_;
+};
+
+class FileCommands : public zek::test::MainWindowTest<> {
+protected:
+    void Save(const TempFolder& folder, const char* file) {
+        wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                      zek::test::ExpectFileDialog(folder.wx(file)));
+    }
+    void Load(const TempFolder& folder, const char* file) {
+        wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                      zek::test::ExpectFileDialog(folder.wx(file)));
+    }
+    void ClearTable(int answer) {
+        wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolRefresh),
+                      ExpectMessage(answer, kClearQuestion, "Pytanie"));
+    }
+};
+
+TEST_F(FileCommands, ClearAsksFirstAndKeepsTheTableOnNo) {
+    FillRows(25);
+    ClearTable(wxID_NO);
+    EXPECT_EQ(state().table.RowCount(), 25u);
+    EXPECT_EQ(state().measurementGrid->GetNumberRows(), 25);
+
+    ClearTable(wxID_YES);
+    EXPECT_EQ(state().table.RowCount(), 0u);
+    EXPECT_EQ(state().measurementGrid->GetNumberRows(), 19);
+    EXPECT_TRUE(state().measurementGrid->GetCellValue(0, 0).empty());
+}
+
+TEST_F(FileCommands, SaveClearLoadGivesTheSameTableByteForByte) {
+    FillRows(25);
+    // A byte beyond ASCII must survive the whole way.
+    state().table.SetCell(3, 1, "Time:\xB0\xE9\xFF");
+    const std::vector<std::string> before = TableCells();
+    TempFolder folder;
+
+    Save(folder, "pomiary.txt");
+    const std::string file = ReadFile(folder.path() / "pomiary.txt");
+    EXPECT_EQ(file, zek::measure::SerializeTable(state().table));
+    EXPECT_EQ(std::count(file.begin(), file.end(), ';'), 250);
+    EXPECT_EQ(state().lastFileDir, folder.wx());
+
+    ClearTable(wxID_YES);
+    Load(folder, "pomiary.txt");
+    EXPECT_EQ(TableCells(), before);
+    EXPECT_EQ(state().table.RowCount(), 25u);
+    EXPECT_EQ(state().measurementGrid->GetNumberRows(), 26) << "the reader keeps one empty row";
+    EXPECT_EQ(state().measurementGrid->GetCellValue(3, 1),
+              wxString::From8BitData("Time:\xB0\xE9\xFF"));
+    EXPECT_EQ(state().loadGauge->GetValue(), 0);
+}
+
+TEST_F(FileCommands, SavingAnEmptyTableSaysSo) {
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                  ExpectMessage(wxID_OK, "Brak danych do zapisu", "Informacja"));
+}
+
+TEST_F(FileCommands, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    FillRows(2);
+    TempFolder folder;
+    fs::create_directory(folder.path() / "pomiary.txt");  // a folder where the file should go
+    const wxString target = folder.wx("pomiary.txt");
+    const std::string message = "Nie udało się zapisać pliku pomiarów:\n" +
+                                std::string(target.utf8_str()) + "\n" + std::strerror(EISDIR);
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  zek::test::ExpectFileDialog(target),
+                  ExpectMessage(wxID_OK, message.c_str(), "BŁĄD"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "pomiary.txt"));
+}
+
+TEST_F(FileCommands, CancellingADialogWritesNothing) {
+    FillRows(2);
+    TempFolder folder;
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                  wxExpectModal<wxDirDialog>(folder.wx(), wxID_CANCEL));
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  zek::test::ExpectFileDialog(folder.wx("x.txt"), wxID_CANCEL));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+    EXPECT_TRUE(state().lastFileDir.empty());
+}
+
+TEST_F(FileCommands, BadFilesHaveADefinedOutcome) {
+    FillRows(3);
+    TempFolder folder;
+    std::ofstream(folder.path() / "empty.txt");
+    std::ofstream(folder.path() / "garbage.txt", std::ios::binary)
+        << std::string("\x01\xFFT8\0=;;;\x80 N;", 14) << std::string(5000, '\xAA');
+    fs::create_directory(folder.path() / "folder.txt");
+
+    Load(folder, "empty.txt");
+    EXPECT_EQ(state().table.RowCount(), 0u);
+
+    Load(folder, "garbage.txt");
+    EXPECT_EQ(state().table.RowCount(), 0u);
+
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  zek::test::ExpectFileDialog(folder.wx("folder.txt")),
+                  ExpectMessage(wxID_OK, "Błąd otwarcia pliku", "BŁĄD"));
+    EXPECT_EQ(state().table.RowCount(), 0u);
+}
+
+class FileCommandsWhileMeasuring : public FileCommands {
+protected:
+    void SetUp() override {
+        FileCommands::SetUp();
+        ClickTool(frame, zek::ui::kToolSearch);
+        ASSERT_TRUE(PumpUntil([] { return state().link.linkActive.load() == 1; }));
+    }
+    zek::test::FakeThermometer device;
+    zek::test::ScopedPorts ports{device.path()};
+};
+
+TEST_F(FileCommandsWhileMeasuring, LoadAsksAndNoKeepsMeasuring) {
+    device.SendUnasked();
+    ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 1; }));
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  ExpectMessage(wxID_NO, kLoadQuestion, "Pytanie"));
+    EXPECT_EQ(state().link.linkActive.load(), 1);
+    EXPECT_TRUE(state().rxTimer->IsRunning());
+    device.SendUnasked();
+    EXPECT_TRUE(PumpUntil([] { return state().table.RowCount() == 2; }));
+}
+
+TEST_F(FileCommandsWhileMeasuring, LoadAfterYesStopsTheLinkAndTheAutoRefresh) {
+    wxButton* autoRefresh = nullptr;
+    for (wxWindow* w : state().chartPanel->GetParent()->GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(w)) autoRefresh = button;
+    }
+    ASSERT_NE(autoRefresh, nullptr);
+    autoRefresh->SetLabel(wxString::FromUTF8("WYŁĄCZ"));
+    state().refreshTimer->StartOnce(5000);
+
+    TempFolder folder;
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  ExpectMessage(wxID_YES, kLoadQuestion, "Pytanie"),
+                  zek::test::ExpectFileDialog(folder.wx("none.txt"), wxID_CANCEL));
+    EXPECT_EQ(state().link.linkActive.load(), 0);
+    EXPECT_FALSE(state().rxTimer->IsRunning());
+    EXPECT_FALSE(state().refreshTimer->IsRunning());
+    EXPECT_EQ(autoRefresh->GetLabel(), wxString::FromUTF8("WŁĄCZ"));
+    EXPECT_TRUE(state().comStatusCtrl->IsEmpty());
+}
+
+// Records that arrive while the save dialogs are open are neither lost nor written: the file
+// holds the table as it stood when the save began.
+TEST_F(FileCommandsWhileMeasuring, SaveWhileRecordsArriveLosesNothing) {
+    for (int i = 0; i < 3; ++i) device.SendUnasked();
+    ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 3; }));
+    const std::string snapshot = zek::measure::SerializeTable(state().table);
+
+    TempFolder folder;
+    auto userTakesTheirTime = [this] {
+        for (int i = 0; i < 20; ++i) {
+            device.SendUnasked();
+            zek::test::PumpFor(std::chrono::milliseconds(25));
+        }
+    };
+    wxTEST_DIALOG(
+        ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+        zek::test::ExpectFileDialog(folder.wx("pomiary.txt"), wxID_OK, userTakesTheirTime));
+    EXPECT_EQ(ReadFile(folder.path() / "pomiary.txt"), snapshot);
+    ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 23; }));
+    const auto sent = device.Sent();
+    for (std::size_t row = 0; row < 23; ++row) {
+        EXPECT_EQ(state().table.Cell(row, 0), sent[row + 1].substr(0, 7)) << "row " << row;
+    }
+}
+
+}  // namespace
