@@ -1,0 +1,174 @@
+#include "chart/chart_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "chart/chart_palette.h"
+#include "chart/chart_range.h"
+#include "chart/classic_locale.h"
+#include "chart/series_points.h"
+
+namespace zek::chart {
+namespace {
+
+constexpr int kMaxTargetSide = 32767;
+
+constexpr PixelPoint kAxisTop = {50, 30};
+constexpr int kOriginX = 50;
+constexpr int kBottomMargin = 40;  // between the X axis and the target's bottom
+constexpr int kRightMargin = 40;   // between the X axis' end and the target's right edge
+// The grid keeps this far from the ends of both axes.
+constexpr int kGridClearance = 15;
+
+constexpr const char* kTemperatureCaption = "'C";
+constexpr PixelPoint kTemperatureCaptionOffset = {-10, -20};  // from the Y axis' top
+constexpr const char* kRowCaption = "nr.pomiaru";
+constexpr int kRowCaptionLeftOfAxisEnd = 50;
+constexpr int kTextsBelowXAxis = 10;  // the row numbers and the row caption
+constexpr int kYNumbersLeftOfAxis = 35;
+constexpr int kYNumbersAboveGridLine = 5;
+// A Y number is printed into this many bytes with its NUL, so long numbers are cut.
+constexpr std::size_t kYNumberBytes = 10;
+
+ChartScale LayOutAxes(int width, int height) {
+    ChartScale scale;
+    scale.chartAxisTop = kAxisTop;
+    scale.chartOriginX = kOriginX;
+    scale.chartOriginY = height - kBottomMargin;
+    scale.chartAxisRight = width - kRightMargin;
+    scale.chartAxisY = height - kBottomMargin;
+    return scale;
+}
+
+void AddGrid(ChartPicture& picture) {
+    ChartScale& scale = picture.scale;
+    for (int y = scale.chartOriginY - kGridSpacing; y > scale.chartAxisTop.y + kGridClearance;
+         y -= kGridSpacing) {
+        picture.gridLines.push_back({{scale.chartOriginX, y}, {scale.chartAxisRight, y}});
+        ++scale.chartYDivs;
+    }
+    const int gridTop = scale.chartOriginY - kGridSpacing * scale.chartYDivs;
+    for (int x = scale.chartAxisTop.x + kGridSpacing; x < scale.chartAxisRight - kGridClearance;
+         x += kGridSpacing) {
+        picture.gridLines.push_back({{x, scale.chartOriginY}, {x, gridTop}});
+        ++scale.chartXDivs;
+    }
+}
+
+void AddCaptions(ChartPicture& picture) {
+    const ChartScale& scale = picture.scale;
+    picture.texts.push_back({{scale.chartAxisTop.x + kTemperatureCaptionOffset.x,
+                              scale.chartAxisTop.y + kTemperatureCaptionOffset.y},
+                             kTemperatureCaption});
+    picture.texts.push_back(
+        {{scale.chartAxisRight - kRowCaptionLeftOfAxisEnd, scale.chartAxisY + kTextsBelowXAxis},
+         kRowCaption});
+}
+
+void AddRowNumber(ChartPicture& picture, int gridColumn, long long rowNumber) {
+    const ChartScale& scale = picture.scale;
+    picture.texts.push_back(
+        {{scale.chartOriginX + kGridSpacing * gridColumn, scale.chartAxisY + kTextsBelowXAxis},
+         std::to_string(rowNumber)});
+}
+
+// Sets the X step and writes the row numbers. A table shorter than the grid
+// is tall gets one row per grid column and the even columns numbered;
+// a longer one is spread over the columns and the odd columns numbered.
+void AddXScale(ChartPicture& picture) {
+    ChartScale& scale = picture.scale;
+    if (scale.range.chartPoints < scale.chartYDivs) {
+        scale.chartXStep = 1;
+        for (int column = 2; column < scale.chartXDivs - 1; column += 2) {
+            AddRowNumber(picture, column, column);
+        }
+        return;
+    }
+    if (scale.chartXDivs == 0) {
+        return;  // no grid column to spread the rows over
+    }
+    scale.chartXStep = static_cast<int>(
+        std::ceil(static_cast<double>(scale.range.chartPoints) / scale.chartXDivs));
+    for (int column = 1; column < scale.chartXDivs - 1; column += 2) {
+        AddRowNumber(picture, column, static_cast<long long>(column) * scale.chartXStep);
+    }
+}
+
+std::string FormatTemperature(float degrees) {
+    char buffer[kYNumberBytes];
+    const ScopedClassicLocale classic;
+    std::snprintf(buffer, sizeof buffer, "%1.1f", static_cast<double>(degrees));
+    return buffer;
+}
+
+// Sets the Y step and writes the temperature of every other horizontal grid
+// line, from the lowest, which is chartMin, upwards.
+void AddYScale(ChartPicture& picture) {
+    ChartScale& scale = picture.scale;
+    const float span = scale.range.chartMax - scale.range.chartMin;
+    if (scale.chartYDivs >= 2) {
+        scale.chartYStep = std::ceil(span / static_cast<float>(scale.chartYDivs - 1));
+    }
+    for (int gridRow = 0; gridRow < scale.chartYDivs; gridRow += 2) {
+        // One number says it all when every value is the same whole degree.
+        if (gridRow > 0 && span == 0.0F) {
+            break;
+        }
+        const float degrees = scale.range.chartMin + static_cast<float>(gridRow) * scale.chartYStep;
+        picture.texts.push_back(
+            {{scale.chartOriginX - kYNumbersLeftOfAxis,
+              scale.chartOriginY - kGridSpacing - kYNumbersAboveGridLine - kGridSpacing * gridRow},
+             FormatTemperature(degrees)});
+    }
+}
+
+void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows,
+               std::uint32_t channelMask) {
+    for (const int sensor : channelOrder) {
+        const auto index = static_cast<std::size_t>(sensor);
+        if ((channelMask & channelBits[index]) == 0) {
+            continue;
+        }
+        std::vector<PixelPoint> points = ReducedSeriesPoints(picture.scale, rows, sensor);
+        // A single point joins nothing and leaves no mark.
+        if (points.size() >= 2) {
+            picture.series.push_back({sensor, seriesColours[index], std::move(points)});
+        }
+    }
+}
+
+}  // namespace
+
+ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
+                         std::uint32_t channelMask) {
+    const int width = std::clamp(size.width, 0, kMaxTargetSide);
+    const int height = std::clamp(size.height, 0, kMaxTargetSide);
+
+    ChartPicture picture;
+    picture.scale = LayOutAxes(width, height);
+    const ChartScale& scale = picture.scale;
+    picture.frame = {0, 0, width, height};
+    picture.xAxis = {{scale.chartOriginX, scale.chartAxisY},
+                     {scale.chartAxisRight, scale.chartAxisY}};
+    picture.yAxis = {{scale.chartOriginX, scale.chartOriginY}, scale.chartAxisTop};
+    AddGrid(picture);
+    AddCaptions(picture);
+
+    picture.scale.range = ComputeRange(rows);
+    AddXScale(picture);
+    if (!scale.range.HasTemperature()) {
+        return picture;
+    }
+    AddYScale(picture);
+    picture.scale.plottable =
+        scale.chartXStep > 0 && scale.chartYDivs >= 2 && std::isfinite(scale.chartYStep);
+    AddSeries(picture, rows, channelMask);
+    picture.drawn = width > 0 && height > 0;
+    return picture;
+}
+
+}  // namespace zek::chart

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chart/chart_picture.h"
+#include "chart/row_readings.h"
+
+namespace zek::chart {
+
+// The target's size in device pixels.
+struct ChartSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Lays out the whole chart for a target of `size`: a 50-pixel grid above and
+// right of the origin (50, height - 40), axis captions, row numbers under
+// every other vertical grid line, temperatures beside every other horizontal
+// one, and the line of each sensor whose bit is set in `channelMask`, drawn
+// in channelOrder. `rows` are the readings of the filled table rows.
+//
+// A table without any accepted temperature gives a picture that is not drawn.
+//
+// Small targets, where the grid cannot carry a scale:
+// - no vertical grid line (narrower than 156 pixels) while the rows need a
+//   computed X step: chartXStep is 0, no row numbers and no sensor line;
+// - fewer than two horizontal grid lines (lower than 186 pixels): chartYStep
+//   is 0 and no sensor line is drawn; a single grid line still carries its
+//   number, chartMin;
+// - a target without area is never drawn on.
+// Frame, axes, captions and whatever grid fits are laid out in every case.
+// Sizes beyond 32767 pixels are taken as 32767, the largest a drawing
+// surface accepts, so no coordinate can overflow.
+ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
+                         std::uint32_t channelMask);
+
+}  // namespace zek::chart

@@ -1,0 +1,35 @@
+#include "chart/chart_range.h"
+
+#include <cmath>
+
+namespace zek::chart {
+
+ChartRange ComputeRange(const std::vector<RowReadings>& rows) {
+    ChartRange range;
+    range.chartPoints = static_cast<int>(rows.size());
+    for (const RowReadings& row : rows) {
+        for (const SensorReading& reading : row.Readings()) {
+            if (!reading.accepted) {
+                continue;
+            }
+            const double value = reading.value;
+            if (range.chartMax == kNoTemperature) {
+                range.chartMax = static_cast<float>(value);
+                range.chartMin = static_cast<float>(value);
+                continue;
+            }
+            // The 64-bit value against the stored 32-bit ends, both strictly.
+            if (value > range.chartMax) {
+                range.chartMax = static_cast<float>(value);
+            }
+            if (range.chartMin > value) {
+                range.chartMin = static_cast<float>(value);
+            }
+        }
+    }
+    range.chartMin = std::floor(range.chartMin);
+    range.chartMax = std::ceil(range.chartMax);
+    return range;
+}
+
+}  // namespace zek::chart

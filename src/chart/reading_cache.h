@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "chart/row_readings.h"
+
+namespace zek::chart {
+
+// The readings of the filled rows of a table, kept between drawings so that
+// each cell is read when it is written, not on every drawing.
+//
+// The table tells a row's changes by its stamp, RowStamp(row), which changes
+// whenever a cell of the row is written or the row is emptied or moved, and
+// never comes back to a row with other contents (a table-wide count of
+// writes does both). A refresh reads again exactly the rows whose stamp
+// differs from the one it read them at, and rows it has not held before.
+class ReadingCache {
+public:
+    // `columns`: how many cells of each row hold readings (the table's columns).
+    explicit ReadingCache(int columns) : columns_(columns) {}
+
+    // Follows the table's rows 0 to RowCount() - 1, growing or shrinking with
+    // it. Works with any table offering RowCount(), RowStamp(row) and
+    // Cell(row, column). Returns how many rows were read.
+    template <typename Table>
+    std::size_t Refresh(const Table& table);
+
+    // The readings of rows 0 to RowCount() - 1 as of the last refresh.
+    const std::vector<RowReadings>& Rows() const { return rows_; }
+
+private:
+    int columns_;
+    std::vector<RowReadings> rows_;
+    std::vector<std::uint64_t> stamps_;
+};
+
+template <typename Table>
+std::size_t ReadingCache::Refresh(const Table& table) {
+    const auto tableRows = table.RowCount();
+    const std::size_t rowCount = tableRows > 0 ? static_cast<std::size_t>(tableRows) : 0;
+    const std::size_t rowsHeld = rows_.size() < rowCount ? rows_.size() : rowCount;
+    rows_.resize(rowCount);
+    stamps_.resize(rowCount);
+
+    std::size_t rowsRead = 0;
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        const std::uint64_t stamp = table.RowStamp(row);
+        if (row < rowsHeld && stamps_[row] == stamp) {
+            continue;
+        }
+        rows_[row] = ReadRow(table, row, columns_);
+        stamps_[row] = stamp;
+        ++rowsRead;
+    }
+    return rowsRead;
+}
+
+}  // namespace zek::chart

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zek::chart {
+
+// What one sensor label in one cell gave.
+struct SensorReading {
+    double value = 0.0;       // meaningful only when accepted
+    std::uint8_t sensor = 0;  // index into sensorLabels
+    bool accepted = false;
+};
+
+// Every sensor label of one table row, read once when the row is written.
+//
+// A row from the thermometer has one label per sensor column, but a
+// hand-edited file may put several labels in one cell or the same label in
+// several cells. The range takes every accepted value in scan order, and a
+// sensor's line stops searching a row at a value it cannot accept, so the
+// readings keep the scan order: by column, and within a cell by label.
+class RowReadings {
+public:
+    // Adds the labels of the row's next cell; cells come in column order.
+    void AddCell(std::string_view cellText);
+
+    const std::vector<SensorReading>& Readings() const { return readings_; }
+
+private:
+    std::vector<SensorReading> readings_;
+};
+
+// Reads `columns` cells of one row of any table that offers Cell(row, column).
+template <typename Table>
+RowReadings ReadRow(const Table& table, std::size_t row, int columns) {
+    RowReadings readings;
+    for (int column = 0; column < columns; ++column) {
+        readings.AddCell(table.Cell(row, column));
+    }
+    return readings;
+}
+
+}  // namespace zek::chart

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "chart/chart_scale.h"
+#include "chart/pixel_geometry.h"
+#include "chart/row_readings.h"
+
+namespace zek::chart {
+
+// Where one sensor's line passes, in row order.
+//
+// Row r with temperature v lies at
+//   x = chartOriginX + trunc(r / chartXStep * 50)
+//   y = chartOriginY - 50 - trunc((v - chartMin) / chartYStep * 50),
+// so chartMin sits on the lowest grid line. The first point of a line
+// reduces v to a 32-bit float before subtracting, every later point reduces
+// the difference; both are kept, for the same picture on every drawing.
+//
+// A row adds its sensor readings in scan order; a reading that was not
+// accepted ends the row's search, and after the line's first point the
+// search moves on to the next row. Rows without a value are bridged.
+//
+// Choices where no scale exists: with a zero Y step (every value the same
+// whole degree) the points lie on the lowest grid line; an unplottable scale
+// gives no point at all. A NaN reading counts as lying on the lowest grid
+// line, and offsets beyond a million pixels are clamped, so an absurd value
+// still gives a defined point.
+std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,
+                                          const std::vector<RowReadings>& rows, int sensor);
+
+// The same line with each run of points on one pixel column cut to at most
+// four (see PolylineReducer): the same pixels with a fraction of the points.
+std::vector<PixelPoint> ReducedSeriesPoints(const ChartScale& scale,
+                                            const std::vector<RowReadings>& rows, int sensor);
+
+}  // namespace zek::chart

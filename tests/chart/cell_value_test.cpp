@@ -1,0 +1,121 @@
+#include "chart/cell_value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chart/comma_locale.h"
+
+namespace zek::chart {
+namespace {
+
+struct CellCase {
+    const char* name;
+    std::string cell;
+    const char* label;
+    std::optional<double> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const CellCase& c) { return out << c.name; }
+
+const std::vector<CellCase>& CellCases() {
+    static const std::vector<CellCase> cases = {
+        {"SignApartFromDigits", "T3=+ 21.7'C", "T3=", 21.7},
+        {"NegativeSignApart", "T3=- 0.4'C", "T3=", -0.4},
+        {"PlainZeroIsATemperature", "T3=0.0'C", "T3=", 0.0},
+        {"SignedZeroApartIsNothing", "T3=+ 0.0'C", "T3=", std::nullopt},
+        {"PlusZeroIsNothing", "T3=+0.0'C", "T3=", std::nullopt},
+        {"MinusZeroIsNothing", "T3=-0.0'C", "T3=", std::nullopt},
+        {"NegativeJoined", "T1=-12.5'C", "T1=", -12.5},
+        {"SignFarFromDigits", "T1=+  3.0'C", "T1=", 3.0},
+        {"SignBeforePointDropsThePoint", "T1=-.5'C", "T1=", -5.0},
+        {"AnythingBetweenSignAndDigitGoes", "T1=-x5", "T1=", -5.0},
+        {"Dashes", "T2=------", "T2=", std::nullopt},
+        {"SignAndDashes", "T2=+---'C", "T2=", std::nullopt},
+        {"LoneSign", "T2=-", "T2=", std::nullopt},
+        {"LabelOnly", "T2=", "T2=", std::nullopt},
+        {"LabelAndWhiteSpace", "T2=   ", "T2=", std::nullopt},
+        {"UnitTextIgnored", "T4=23.5 st.C", "T4=", 23.5},
+        {"LeadingWhiteSpaceOfEveryKind", "T4= \t\r\n\v\f23.5'C", "T4=", 23.5},
+        {"HighByteIsNotWhiteSpace",
+         "T4=\xA0"
+         "23.5",
+         "T4=", std::nullopt},
+        {"DeleteIsNotWhiteSpace",
+         "T4=\x7F"
+         "23.5",
+         "T4=", std::nullopt},
+        {"Exponent", "T5=1.5e2'C", "T5=", 150.0},
+        {"NegativeExponent", "T5=25E-1", "T5=", 2.5},
+        {"DanglingExponentMarker", "T5=7e'C", "T5=", 7.0},
+        {"HexadecimalAsStrtodReadsIt", "T5=0x1A", "T5=", 26.0},
+        {"HexadecimalPrefixAloneIsZero", "T5=0x", "T5=", 0.0},
+        {"ZeroFollowedByText", "T5=0abc", "T5=", 0.0},
+        {"CommaIsNotADecimalPoint", "T6=21,7'C", "T6=", 21.0},
+        {"Text", "T6=abc", "T6=", std::nullopt},
+        {"Infinity", "T6=inf", "T6=", std::numeric_limits<double>::infinity()},
+        {"HugeNegative", "T6=-1e999", "T6=", -std::numeric_limits<double>::infinity()},
+        // The clean-up eats "in" and leaves the sign alone.
+        {"SignedInfinityWordIsNothing", "T6=-inf", "T6=", std::nullopt},
+        {"FirstOccurrenceCounts", "T7=5 T7=9", "T7=", 5.0},
+        {"LabelInsideText", "N:3 T2=4.5'C", "T2=", 4.5},
+        {"LabelMissing", "T1=21.5'C", "T2=", std::nullopt},
+        {"LabelAtEnd", "xxT8=", "T8=", std::nullopt},
+        {"EmptyCell", "", "T1=", std::nullopt},
+        {"UnderflowReadsAsZero", "T8=1e-999", "T8=", std::nullopt},
+        {"NumberLongerThanAnyDeviceSends", "T8=1" + std::string(80, '0') + "'C", "T8=", 1e80},
+        {"LongWhiteSpaceRun", "T8=" + std::string(1000, ' ') + "-7.25'C", "T8=", -7.25},
+    };
+    return cases;
+}
+
+class ReadCellValueTest : public testing::TestWithParam<CellCase> {};
+
+void ExpectReading(const CellCase& c) {
+    const std::optional<double> value = ReadCellValue(c.cell, c.label);
+    ASSERT_EQ(value.has_value(), c.expected.has_value()) << c.name << ": " << value.value_or(0.0);
+    if (value) {
+        EXPECT_DOUBLE_EQ(*value, *c.expected) << c.name;
+    }
+}
+
+TEST_P(ReadCellValueTest, ReadsLikeTheTable) { ExpectReading(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(CellTexts, ReadCellValueTest, testing::ValuesIn(CellCases()),
+                         [](const testing::TestParamInfo<CellCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// A Polish desktop writes "21,7"; the cells keep the device's "21.7".
+TEST(ReadCellValueLocaleTest, DecimalPointStaysAPointUnderACommaLocale) {
+    const test::CommaLocale commaLocale;
+    if (!commaLocale.Active()) {
+        GTEST_SKIP() << "no locale with a decimal comma is installed (localedef -i pl_PL -f UTF-8 "
+                        "pl_PL.UTF-8)";
+    }
+    for (const CellCase& c : CellCases()) {
+        ExpectReading(c);
+    }
+}
+
+TEST(ReadCellValueTest, NanIsAcceptedAsItReads) {
+    const std::optional<double> value = ReadCellValue("T1=nan", "T1=");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_TRUE(std::isnan(*value));
+}
+
+// Table cells are views into packed rows: the bytes after a cell belong to
+// its neighbours and must not be read as part of its number.
+TEST(ReadCellValueTest, StopsAtTheEndOfTheView) {
+    const std::string packed = "T1=12345678";
+    EXPECT_EQ(ReadCellValue(std::string_view(packed).substr(0, 5), "T1="), 12.0);
+    EXPECT_EQ(ReadCellValue(std::string_view(packed).substr(0, 3), "T1="), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zek::chart
