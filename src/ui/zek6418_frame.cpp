@@ -66,6 +66,4 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
 
 void ZEK6418Frame::OnScanTimer(wxTimerEvent& /*event*/) { ObslugaUART().DiscoveryStep(); }
 
-void ZEK6418Frame::OnRefreshTimer(wxTimerEvent& event) { event.Skip(); }
-
 void ZEK6418Frame::OnRxTimer(wxTimerEvent& /*event*/) { ObslugaUART().ProcessReceived(); }

@@ -25,6 +25,20 @@ protected:
     void OnLoadFile(wxCommandEvent& event) override;
     void OnAbout(wxCommandEvent& event) override;
 
+    // Graphic page.
+    void OnPageChanged(wxNotebookEvent& event) override;
+    void OnChartPaint(wxPaintEvent& event) override;
+    void OnChartSize(wxSizeEvent& event) override;
+    void OnSensor1(wxCommandEvent& event) override;
+    void OnSensor2(wxCommandEvent& event) override;
+    void OnSensor3(wxCommandEvent& event) override;
+    void OnSensor4(wxCommandEvent& event) override;
+    void OnSensor5(wxCommandEvent& event) override;
+    void OnSensor6(wxCommandEvent& event) override;
+    void OnSensor7(wxCommandEvent& event) override;
+    void OnSensor8(wxCommandEvent& event) override;
+    void OnAutoRefresh(wxCommandEvent& event) override;
+
     // Timer ticks; virtual so that tests can see which one a tick reached.
     virtual void OnScanTimer(wxTimerEvent& event);
     virtual void OnRefreshTimer(wxTimerEvent& event);

@@ -1,0 +1,111 @@
+#include "chart/wykresy.h"
+
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+#include <wx/grid.h>
+#include <wx/pen.h>
+
+#include "chart/chart_layout.h"
+#include "chart/chart_range.h"
+#include "chart/series_points.h"
+#include "state/program_state.h"
+
+using zek::state::state;
+
+namespace {
+
+wxColour ToColour(zek::chart::RgbColour colour) {
+    const auto rgb = zek::chart::SplitColour(colour);
+    return {rgb.red, rgb.green, rgb.blue};
+}
+
+wxPoint ToPoint(zek::chart::PixelPoint p) { return {p.x, p.y}; }
+
+void DrawLine(wxDC& dc, const zek::chart::PixelLine& line) {
+    dc.DrawLine(ToPoint(line.from), ToPoint(line.to));
+}
+
+std::int8_t TableColumns() {
+    const wxGrid* grid = state().measurementGrid;
+    return static_cast<std::int8_t>(grid ? grid->GetNumberCols() : 0);
+}
+
+}  // namespace
+
+void Wykresy::DrawChart(wxDC& target) {
+    using namespace zek::chart;
+    auto& chart = state().chart;
+    const wxSize size = target.GetSize();
+
+    ComputeRange(static_cast<int>(state().table.RowCount()), TableColumns());
+    // The lines are drawn by DrawSeries below; the layout gives everything else.
+    const ChartPicture picture =
+        LayoutChart({size.GetWidth(), size.GetHeight()}, chart.readings.Rows(), 0);
+    const float previousYStep = chart.scale.chartYStep;
+    chart.scale = picture.scale;
+    if (!picture.drawn) {
+        chart.scale.chartYStep = previousYStep;  // only a drawing with temperatures sets it
+        return;
+    }
+
+    wxBitmap bitmap(size.GetWidth(), size.GetHeight());
+    wxMemoryDC dc(bitmap);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+
+    dc.SetPen(wxPen(ToColour(kFrameColour), kFramePenWidth));
+    dc.SetBrush(wxBrush(ToColour(kPlotFillColour)));
+    dc.DrawRectangle(picture.frame.x, picture.frame.y, picture.frame.width, picture.frame.height);
+    DrawLine(dc, picture.xAxis);
+    DrawLine(dc, picture.yAxis);
+
+    dc.SetPen(wxPen(ToColour(kGridColour), kGridPenWidth));
+    for (const PixelLine& line : picture.gridLines) DrawLine(dc, line);
+
+    dc.SetFont(wxFont(kTextPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                      false, wxEmptyString, wxFONTENCODING_DEFAULT));
+    dc.SetTextForeground(ToColour(kTextColour));
+    for (const ChartText& text : picture.texts) {
+        dc.DrawText(wxString::FromUTF8(text.text), ToPoint(text.topLeft));
+    }
+
+    DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
+
+    target.Blit(0, 0, size.GetWidth(), size.GetHeight(), &dc, 0, 0, wxCOPY, false);
+    dc.SelectObject(wxNullBitmap);
+}
+
+void Wykresy::ComputeRange(int rows, std::int8_t columns) {
+    auto& chart = state().chart;
+    chart.readings.Refresh(state().table);
+    // Without columns to scan no value can be taken.
+    chart.scale.range =
+        columns > 0 ? zek::chart::ComputeRange(chart.readings.Rows()) : zek::chart::ChartRange{};
+    chart.scale.range.chartPoints = rows;
+}
+
+void Wykresy::DrawSelectedSeries(wxDC& dc, std::int8_t count, int mask) {
+    for (int j = 0; j < count && j < static_cast<int>(zek::chart::kSensorCount); ++j) {
+        const int sensor = zek::chart::channelOrder[static_cast<std::size_t>(j)];
+        if (static_cast<std::uint32_t>(mask) &
+            zek::chart::channelBits[static_cast<std::size_t>(sensor)]) {
+            DrawSeries(sensor, dc, TableColumns());
+        }
+    }
+}
+
+void Wykresy::DrawSeries(int sensor, wxDC& dc, std::int8_t columns) {
+    using namespace zek::chart;
+    if (columns <= 0) return;
+    const auto& chart = state().chart;
+    const std::vector<PixelPoint> line =
+        ReducedSeriesPoints(chart.scale, chart.readings.Rows(), sensor);
+    if (line.size() < 2) return;  // a single value leaves no mark
+    std::vector<wxPoint> points;
+    points.reserve(line.size());
+    for (PixelPoint p : line) points.push_back(ToPoint(p));
+    dc.SetPen(wxPen(ToColour(seriesColours[static_cast<std::size_t>(sensor)]), kSeriesPenWidth));
+    dc.DrawLines(static_cast<int>(points.size()), points.data());
+}

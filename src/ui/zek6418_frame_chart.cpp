@@ -1,0 +1,85 @@
+// The graphic page: when the chart is drawn, which sensor lines it shows, and the automatic
+// refresh, whose state is the label of its button.
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include "chart/chart_palette.h"
+#include "chart/wykresy.h"
+#include "link/timery.h"
+#include "state/program_state.h"
+#include "ui/control_ids.h"
+#include "ui/zek6418_frame.h"
+
+using zek::state::state;
+
+namespace {
+
+constexpr int kTextPage = 0;
+
+// The label that means the automatic refresh is off.
+wxString SwitchOnLabel() { return wxString::FromUTF8("WŁĄCZ"); }
+
+void ArmRefreshTick() {
+    if (state().refreshTimer) state().refreshTimer->StartOnce(kRefreshIntervalMs);
+}
+
+// Sensor tool `sensor` (1 to 8) flips its line, for a click of its own tool only.
+void ToggleSensor(wxCommandEvent& event, int sensor) {
+    if (event.GetId() != zek::ui::kToolSensor1 + sensor - 1) return;
+    state().chart.channelMask ^=
+        static_cast<std::int32_t>(zek::chart::channelBits[static_cast<std::size_t>(sensor - 1)]);
+    state().chartPanel->Refresh();
+    event.Skip();
+}
+
+}  // namespace
+
+void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {
+    if (event.GetOldSelection() == kTextPage) state().chartPanel->Refresh();
+    event.Skip();
+}
+
+void ZEK6418Frame::OnChartPaint(wxPaintEvent& event) {
+    wxPaintDC dc(state().chartPanel);
+    Wykresy().DrawChart(dc);
+    event.Skip();
+}
+
+void ZEK6418Frame::OnChartSize(wxSizeEvent& event) {
+    state().chartPanel->Refresh();
+    event.Skip();
+}
+
+void ZEK6418Frame::OnSensor1(wxCommandEvent& event) { ToggleSensor(event, 1); }
+void ZEK6418Frame::OnSensor2(wxCommandEvent& event) { ToggleSensor(event, 2); }
+void ZEK6418Frame::OnSensor3(wxCommandEvent& event) { ToggleSensor(event, 3); }
+void ZEK6418Frame::OnSensor4(wxCommandEvent& event) { ToggleSensor(event, 4); }
+void ZEK6418Frame::OnSensor5(wxCommandEvent& event) { ToggleSensor(event, 5); }
+void ZEK6418Frame::OnSensor6(wxCommandEvent& event) { ToggleSensor(event, 6); }
+void ZEK6418Frame::OnSensor7(wxCommandEvent& event) { ToggleSensor(event, 7); }
+void ZEK6418Frame::OnSensor8(wxCommandEvent& event) { ToggleSensor(event, 8); }
+
+void ZEK6418Frame::OnAutoRefresh(wxCommandEvent& event) {
+    if (m_autoRefreshButton->GetLabel() == SwitchOnLabel()) {
+        state().chartPanel->Refresh();
+        m_autoRefreshButton->SetLabel(wxString::FromUTF8("WYŁĄCZ"));
+        m_graphicPage->Layout();  // the longer label gets the room it needs
+        ArmRefreshTick();
+    } else {
+        m_autoRefreshButton->SetLabel(SwitchOnLabel());
+        if (state().refreshTimer) state().refreshTimer->Stop();
+    }
+    event.Skip();
+}
+
+void ZEK6418Frame::OnRefreshTimer(wxTimerEvent& /*event*/) {
+    // A tick already due when the refresh was switched off finds the label back at "WŁĄCZ".
+    if (m_autoRefreshButton->GetLabel() == SwitchOnLabel()) return;
+    wxClientDC dc(state().chartPanel);
+    Wykresy().DrawChart(dc);
+    // The next tick is armed only after this drawing, so ticks never pile up.
+    ArmRefreshTick();
+}
