@@ -22,6 +22,7 @@
 #include "measure/record_parser.h"
 #include "state/program_state.h"
 #include "support/scoped_ports.h"
+#include "support/scratch_folder.h"
 #include "ui/control_ids.h"
 #include "ui/measurement_grid_table.h"
 
@@ -64,19 +65,11 @@ std::vector<std::string> TableCells() {
     return cells;
 }
 
-class TempFolder {
+// A scratch folder that also names its files the way the dialogs take them.
+class TempFolder : public zek::test::ScratchFolder {
 public:
-    TempFolder() {
-        char name[] = "/tmp/zek6418-files-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-    wxString wx() const { return wxString::FromUTF8(path_.string()); }
-    wxString wx(const char* file) const { return wxString::FromUTF8((path_ / file).string()); }
-
-private:
-    fs::path path_;
+    wxString wx() const { return wxString::FromUTF8(path().string()); }
+    wxString wx(const char* file) const { return wxString::FromUTF8((path() / file).string()); }
 };
 
 class FileCommands : public zek::test::MainWindowTest<> {

@@ -23,6 +23,7 @@
 
 #include "gui_test_support.h"
 #include "state/program_state.h"
+#include "support/scratch_folder.h"
 #include "ui/tool_bitmap.h"
 
 namespace {
@@ -247,29 +248,18 @@ TEST(MainWindowBeforeActivation, ClosesWithoutTimers) {
     EXPECT_EQ(state().scanTimer, nullptr);
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        char name[] = "/tmp/zek6418-gui-XXXXXX";
-        path_ = mkdtemp(name);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // A start from a folder without the bitmaps, or with damaged ones, still gives the full window
 // with working tools and raises no assertion.
 TEST(MainWindowWithoutBitmaps, OpensWithPlaceholders) {
-    TempFolder folder;
-    std::filesystem::create_directory(folder.path() + "/Ikony");
-    std::ofstream(folder.path() + "/Ikony/polacz.bmp") << "not a bitmap";
+    zek::test::ScratchFolder folder;
+    std::filesystem::create_directory(folder.path() / "Ikony");
+    std::ofstream(folder.path() / "Ikony" / "polacz.bmp") << "not a bitmap";
     const wxString previous = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(folder.path())));
+    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(folder.path().string())));
 
     EXPECT_TRUE(zek::ui::LoadToolBitmap("Ikony/no-such-picture.bmp").IsOk());
+    zek::test::ResetProgramState();
     auto* frame = new InspectableFrame(nullptr);
     frame->Show(true);
     EXPECT_EQ(frame->m_modeNotebook->GetPageCount(), 2u);
