@@ -21,10 +21,18 @@ zek_install_packages() {
 ZEK_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libserialport-dev
                     libgtest-dev libgtk-3-dev xvfb xauth)
 
-# zek_build DIR [cmake options...]
-zek_build() {
+# zek_configure DIR [cmake options...]
+zek_configure() {
     local dir="$1"
     shift
     cmake -S "$ZEK_ROOT" -B "$dir" "$@" >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
+}
+
+# zek_build DIR [targets...]: everything, or only the targets named.
+zek_build() {
+    local dir="$1"
+    shift
+    local targets=()
+    (($#)) && targets=(--target "$@")
+    cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
 }

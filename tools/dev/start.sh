@@ -7,7 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 zek_install_packages "${ZEK_BUILD_PACKAGES[@]}"
 build="$ZEK_ROOT/build"
-zek_build "$build" -DZEK_BUILD_TESTS=OFF -DZEK_BUILD_BENCH=OFF
+zek_configure "$build" -DZEK_BUILD_TESTS=OFF -DZEK_BUILD_BENCH=OFF
+zek_build "$build" zek6418 zek6418-emu zek6418-ports zek_ikony
 
 cd "$build/bin"
 if [[ "${1:-}" == "--real-ports" ]]; then

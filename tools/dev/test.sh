@@ -17,14 +17,17 @@ run_ctest() {
 }
 
 echo "== plain build"
-zek_build "$ZEK_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+zek_configure "$ZEK_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+zek_build "$ZEK_ROOT/build"
 run_ctest "$ZEK_ROOT/build"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-zek_build "$ZEK_ROOT/build-asan" -DZEK_SANITIZE=address -DZEK_BUILD_BENCH=OFF
+zek_configure "$ZEK_ROOT/build-asan" -DZEK_SANITIZE=address -DZEK_BUILD_BENCH=OFF
+zek_build "$ZEK_ROOT/build-asan"
 # The toolkit's own libraries keep allocations to the end of the process on purpose.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ZEK_ROOT/build-asan"
 
 echo "== ThreadSanitizer (threaded tests)"
-zek_build "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
+zek_configure "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
+zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests
 TSAN_OPTIONS=halt_on_error=1 run_ctest "$ZEK_ROOT/build-tsan" -L threads
