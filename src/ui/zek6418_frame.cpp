@@ -12,12 +12,14 @@
 #include "link/obsluga_uart.h"
 #include "link/timery.h"
 #include "state/program_state.h"
+#include "ui/control_ids.h"
 
 using zek::state::state;
 
 namespace {
 // Time the worker gets to see the stop, close its port and end before the window goes.
 constexpr unsigned long kCloseWaitMs = 400;
+constexpr const char* kSearchOnStartVariable = "ZEK6418_SEARCH_ON_START";
 }  // namespace
 
 ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
@@ -50,6 +52,14 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
     wxInitAllImageHandlers();
     CreateTimers(this);
     state().workingDir = wxGetCwd();
+    // The demo start asks for a search as if the plug tool had been clicked.
+    if (wxGetEnv(kSearchOnStartVariable, nullptr)) {
+        CallAfter([this] {
+            wxCommandEvent click(wxEVT_COMMAND_TOOL_CLICKED, zek::ui::kToolSearch);
+            click.SetEventObject(this);
+            ProcessWindowEvent(click);
+        });
+    }
 }
 
 void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {

@@ -17,7 +17,8 @@
 
 namespace zek::test {
 
-// Dispatches events (timers, paints, pending deletions) until `done` holds or the time is up.
+// Dispatches events (timers, paints, queued calls, pending deletions) until `done` holds or the
+// time is up.
 inline bool PumpUntil(const std::function<bool()>& done,
                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -25,7 +26,10 @@ inline bool PumpUntil(const std::function<bool()>& done,
     while (!done()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         while (loop && loop->Pending()) loop->Dispatch();
-        if (wxTheApp) wxTheApp->ProcessIdle();
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            wxTheApp->ProcessIdle();
+        }
         if (!done()) wxMilliSleep(2);
     }
     return true;

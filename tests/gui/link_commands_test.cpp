@@ -7,6 +7,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
@@ -109,6 +110,23 @@ TEST_F(LinkCommands, TheDeviceVanishingKeepsTheRows) {
     zek::test::PumpFor(std::chrono::milliseconds(300));
     EXPECT_EQ(state().table.RowCount(), 3u);
     EXPECT_EQ(state().measurementGrid->GetNumberRows(), 20);
+}
+
+// The demo start: the search runs by itself once the window is up.
+TEST(SearchOnStart, FindsTheThermometerWithoutAClick) {
+    zek::test::ForgetTimers();
+    zek::test::ResetProgramState();
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    wxSetEnv("ZEK6418_SEARCH_ON_START", "1");
+    auto* frame = new ZEK6418Frame(nullptr);
+    frame->Show(true);
+    zek::test::Activate(frame);
+    EXPECT_TRUE(PumpUntil([] { return state().comStatusCtrl->GetValue() == "COM1  OK"; }));
+    wxUnsetEnv("ZEK6418_SEARCH_ON_START");
+    frame->Close();
+    EXPECT_TRUE(PumpUntil([] { return !state().link.gate.AnyWorkerRunning(); }));
+    zek::test::ForgetTimers();
 }
 
 // Under a bare X server the first activation may not have come yet: no timers exist. A search

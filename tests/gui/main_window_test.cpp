@@ -248,7 +248,6 @@ TEST(MainWindowBeforeActivation, ClosesWithoutTimers) {
     EXPECT_EQ(state().scanTimer, nullptr);
 }
 
-
 // A start from a folder without the bitmaps, or with damaged ones, still gives the full window
 // with working tools and raises no assertion.
 TEST(MainWindowWithoutBitmaps, OpensWithPlaceholders) {

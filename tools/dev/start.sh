@@ -25,5 +25,5 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 device="$(head -n 1 "$emu_out")"
-echo "== emulator on $device (COM1); click the plug tool to find it"
-ZEK6418_PORTS="$device" ./zek6418
+echo "== emulator on $device (COM1); the program searches for it at once"
+ZEK6418_PORTS="$device" ZEK6418_SEARCH_ON_START=1 ./zek6418
