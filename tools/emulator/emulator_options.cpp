@@ -140,8 +140,8 @@ const OptionSpec kOptions[] = {
 };
 
 const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& option : kOptions) {
+        if (option.name == name) return &option;
     }
     return nullptr;
 }
@@ -192,11 +192,11 @@ OptionsParseResult ParseOptions(int argc, const char* const argv[]) {
             argument = argument.substr(0, equals);
         }
         if (argument == "--help" || argument == "-h") return {std::nullopt, true, {}};
-        const OptionSpec* spec = FindOption(argument);
-        if (spec == nullptr) return {std::nullopt, false, "unknown option " + std::string(argv[i])};
+        const OptionSpec* option = FindOption(argument);
+        if (option == nullptr) return {std::nullopt, false, "unknown option " + std::string(argv[i])};
 
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (inlineValue)
                 return {std::nullopt, false, std::string(argument) + " takes no value"};
         } else if (inlineValue) {
@@ -206,7 +206,7 @@ OptionsParseResult ParseOptions(int argc, const char* const argv[]) {
         } else {
             return {std::nullopt, false, std::string(argument) + " needs a value"};
         }
-        if (std::optional<std::string> error = spec->apply(value, draft))
+        if (std::optional<std::string> error = option->apply(value, draft))
             return {std::nullopt, false, *error};
     }
     if (std::optional<std::string> error = Finish(draft)) return {std::nullopt, false, *error};
@@ -220,10 +220,10 @@ std::string UsageText(std::string_view programName) {
         "Emulates a ZEK6418 8-channel thermometer on a pseudo-terminal. The first line on\n"
         "standard output is the port's path. The device answers \">T\" (probe) and \">T\" NUL\n"
         "(measurement request) with one measurement record. SIGTERM or SIGINT end it.\n\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string head = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) head += " " + std::string(spec.valueName);
-        text += head + "\n" + WrapHelp(spec.help);
+    for (const OptionSpec& option : kOptions) {
+        std::string head = "  " + std::string(option.name);
+        if (!option.valueName.empty()) head += " " + std::string(option.valueName);
+        text += head + "\n" + WrapHelp(option.help);
     }
     text += "  --help\n" + WrapHelp("show this text");
     return text;
