@@ -31,3 +31,6 @@ echo "== ThreadSanitizer (threaded tests)"
 zek_configure "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
 zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests
 TSAN_OPTIONS=halt_on_error=1 run_ctest "$ZEK_ROOT/build-tsan" -L threads
+
+echo "== fuzzing (libFuzzer with ASan + UBSan, a short bounded run per target)"
+bash "$ZEK_ROOT/tools/dev/fuzz.sh" "${ZEK_FUZZ_SECONDS:-20}"
