@@ -26,7 +26,11 @@ wxBitmap Placeholder() {
 wxArrayString SearchFolders() {
     wxArrayString folders;
     folders.Add(wxGetCwd());
-    folders.Add(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
+    const wxString programFolder =
+        wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    folders.Add(programFolder);
+    // An installed program finds its data beside bin/, wherever the tree was installed to.
+    folders.Add(programFolder + "/../share/zek6418");
 #ifdef ZEK_DATA_DIR
     folders.Add(wxString::FromUTF8(ZEK_DATA_DIR));
 #endif

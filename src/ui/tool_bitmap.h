@@ -8,7 +8,8 @@
 namespace zek::ui {
 
 // Looks for `relativePath` (e.g. "Ikony/polacz.bmp") below the current folder, then next to
-// the executable, then in the installed data folder. Without any, a neutral placeholder of
+// the executable, then in the data folder of an installed tree (share/zek6418 beside bin/, or
+// the folder the build was configured to install to). Without any, a neutral placeholder of
 // toolbar size comes back, so the tool still shows and works.
 wxBitmap LoadToolBitmap(const wxString& relativePath);
 
