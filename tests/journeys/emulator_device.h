@@ -35,15 +35,16 @@ public:
         return std::chrono::ceil<std::chrono::seconds>(Clock::now() - startedBefore_);
     }
 
-    // Whether a device that vanished has announced its new port. It looks only briefly, so it
-    // can sit in a condition that the GUI event pump checks again and again.
+    // Whether a device that vanished has announced its new port; once true, it stays true. It
+    // looks only briefly, so it can sit in a condition that the GUI event pump checks again
+    // and again.
     bool CameBack() {
         constexpr std::chrono::milliseconds kGlance{1};
         if (std::optional<std::string> line = process_.NextLine(kGlance)) {
             path_ = *line;
-            return true;
+            cameBack_ = true;
         }
-        return false;
+        return cameBack_;
     }
 
     EmulatorProcess& process() { return process_; }
@@ -52,6 +53,7 @@ private:
     Clock::time_point startedBefore_;
     EmulatorProcess process_;
     std::string path_;
+    bool cameBack_ = false;
 };
 
 }  // namespace zek::test

@@ -1,8 +1,8 @@
 // Journey: the user takes a series of measurements, saves them, clears the table and loads
 // the file back.
 
-#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "journey_fixture.h"
 #include "record_oracle.h"
 #include "support/scoped_ports.h"
+#include "support/scratch_folder.h"
 #include "table_rows.h"
 
 namespace {
@@ -59,24 +60,25 @@ TEST_F(FileRoundTrip, SaveClearLoadGivesBackTheSameTable) {
         EXPECT_TRUE(oracle.IsRecord(measured[r], r + 2, earliest, thermometer.LatestRecordTime()));
     }
 
-    TempFolder folder;
-    wxTEST_DIALOG(Click(zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
-                  ExpectFileDialog(folder.wx("pomiary.txt")));
-    const std::string file = ReadFileBytes(folder / "pomiary.txt");
+    ScratchFolder folder;
+    const std::filesystem::path path = folder.path() / "pomiary.txt";
+    wxTEST_DIALOG(Click(zek::ui::kToolSave), wxExpectModal<wxDirDialog>(WxPath(folder.path())),
+                  ExpectFileDialog(WxPath(path)));
+    const std::string file = ReadFileBytes(path);
     const std::vector<std::string> tokens = Tokens(file);
-    ASSERT_EQ(tokens.size(), 10 * kRecords);
+    using zek::measure::kColumns;
+    ASSERT_EQ(tokens.size(), kColumns * kRecords);
     EXPECT_EQ(file.back(), ';');
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        EXPECT_EQ(tokens[i], measured[i / 10][i % 10]) << "token " << i;
+        EXPECT_EQ(tokens[i], measured[i / kColumns][i % kColumns]) << "token " << i;
     }
 
-    wxTEST_DIALOG(Click(zek::ui::kToolRefresh),
-                  ExpectMessage(wxID_YES, kClearQuestion, "Pytanie"));
+    wxTEST_DIALOG(Click(zek::ui::kToolRefresh), ExpectMessage(wxID_YES, kClearQuestion, "Pytanie"));
     EXPECT_EQ(state().table.RowCount(), 0u);
     EXPECT_TRUE(state().measurementGrid->GetCellValue(0, 0).empty());
 
     wxTEST_DIALOG(Click(zek::ui::kToolLoad), ExpectMessage(wxID_YES, kLoadQuestion, "Pytanie"),
-                  ExpectFileDialog(folder.wx("pomiary.txt")));
+                  ExpectFileDialog(WxPath(path)));
     EXPECT_EQ(state().link.linkActive.load(), 0) << "loading ended the measuring";
     const std::vector<Row> loaded = TableRows();
     EXPECT_EQ(loaded, measured);
@@ -84,7 +86,6 @@ TEST_F(FileRoundTrip, SaveClearLoadGivesBackTheSameTable) {
         EXPECT_TRUE(GridShows(static_cast<int>(r), measured[r])) << "row " << r;
     }
 
-    PumpFor(std::chrono::milliseconds(100));
     KeepScreenshot(CaptureWindow(frame), "file-round-trip");
 }
 

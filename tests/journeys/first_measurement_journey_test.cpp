@@ -22,9 +22,6 @@ using zek::state::state;
 constexpr const char* kProfile =
     "const:21.5,const:-3.2,const:0.04,const:-0.04,const:99.9,const:-12.35,const:7,const:-99.9";
 
-// How long "nothing more arrives" is watched for.
-constexpr std::chrono::milliseconds kQuietWindow{300};
-
 using FirstMeasurement = Journey;
 
 TEST_F(FirstMeasurement, SearchThenTriggerShowsOneRowOfTheThermometersBytes) {
@@ -36,6 +33,7 @@ TEST_F(FirstMeasurement, SearchThenTriggerShowsOneRowOfTheThermometersBytes) {
     ScopedPorts ports("/dev/zek6418-journey-absent::" + thermometer.path());
 
     ASSERT_TRUE(SearchFinds("COM3  OK"));
+    EXPECT_EQ(state().link.comPortNumber.load(), 3);
     EXPECT_EQ(state().table.RowCount(), 0u) << "the probe's answer is no measurement";
 
     Click(zek::ui::kToolTrigger);

@@ -1,9 +1,13 @@
 // Journey: the thermometer streams at the full line rate for a minute, and halfway through the
 // user saves the table, taking their time in the file dialog.
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "journey_fixture.h"
 #include "record_oracle.h"
 #include "support/scoped_ports.h"
+#include "support/scratch_folder.h"
 #include "table_rows.h"
 
 namespace {
@@ -57,22 +62,28 @@ TEST_F(FullRateStream, AMinuteAtLineRateWithASlowSaveLosesNothing) {
 
     ASSERT_TRUE(PumpUntil([&] { return LastSequence().value_or(0) >= count / 2; }, kStreamTime));
     const std::vector<Row> atSave = TableRows();
-    TempFolder folder;
-    const auto userTakesTheirTime = [] { PumpFor(kDialogOpen); };
-    wxTEST_DIALOG(Click(zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
-                  ExpectFileDialog(folder.wx("pomiary.txt"), wxID_OK, userTakesTheirTime));
-    EXPECT_EQ(ReadFileBytes(folder / "pomiary.txt"), FileText(atSave))
+    ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / "pomiary.txt";
+    std::size_t rowsWhenAnswered = 0;
+    const auto userTakesTheirTime = [&rowsWhenAnswered] {
+        PumpFor(kDialogOpen);
+        rowsWhenAnswered = state().table.RowCount();
+    };
+    wxTEST_DIALOG(Click(zek::ui::kToolSave), wxExpectModal<wxDirDialog>(WxPath(folder.path())),
+                  ExpectFileDialog(WxPath(file), wxID_OK, userTakesTheirTime));
+    EXPECT_GT(rowsWhenAnswered, atSave.size()) << "records arrived while the dialog was open";
+    EXPECT_EQ(ReadFileBytes(file), FileText(atSave))
         << "the file holds the table as it stood when the save began";
 
     ASSERT_TRUE(PumpUntil([&] { return LastSequence() == count; }, kStreamTime))
         << "the last record, " << count << ", never arrived; the table ends at "
         << LastSequence().value_or(0);
     const std::chrono::seconds latest = thermometer.LatestRecordTime();
-    Report("stream_ms", std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
-                                                                              started)
-                            .count());
-    const std::optional<int> exit = thermometer.process().WaitForExit(kDeadline);
+    const auto streamTook = Clock::now() - started;
+    Report("stream_ms", std::chrono::duration_cast<std::chrono::milliseconds>(streamTook).count());
+    const std::optional<int> exit = thermometer.process().WaitForExit(kWaitLimit);
     EXPECT_TRUE(exit && WIFEXITED(*exit) && WEXITSTATUS(*exit) == 0);
+    PumpFor(kQuietWindow);  // a record doubled at the end would show up now
 
     const std::vector<Row> rows = TableRows();
     ASSERT_FALSE(rows.empty());
@@ -103,7 +114,6 @@ TEST_F(FullRateStream, AMinuteAtLineRateWithASlowSaveLosesNothing) {
     EXPECT_TRUE(GridShows(lastRow, rows.back()));
 
     state().measurementGrid->MakeCellVisible(lastRow, 0);
-    PumpFor(std::chrono::milliseconds(100));
     KeepScreenshot(CaptureWindow(frame), "full-rate-stream");
 }
 

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -27,7 +25,9 @@
 namespace zek::test {
 
 // Generous, because CI machines can be slow; a passing journey never waits this long.
-inline constexpr std::chrono::milliseconds kDeadline{5000};
+inline constexpr std::chrono::milliseconds kWaitLimit{5000};
+// How long "nothing more arrives" is watched for: several ticks of the record processing.
+inline constexpr std::chrono::milliseconds kQuietWindow{300};
 
 // What the chart panel showed right after a timed redraw, and of how many rows.
 struct TimedRedraw {
@@ -51,34 +51,16 @@ protected:
         // Only a tick that drew arms the next one.
         const auto& s = state::state();
         if (s.refreshTimer->IsRunning()) {
-            timedRedraws.push_back({CaptureWindow(s.chartPanel), s.table.RowCount(),
+            timedRedraws.push_back({ReadBackWindow(s.chartPanel), s.table.RowCount(),
                                     static_cast<std::size_t>(s.chart.scale.range.chartPoints)});
         }
     }
 };
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zek6418-journey-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const char* name) const { return (path_ / name).string(); }
-    wxString wx() const { return wxString::FromUTF8(path_.string()); }
-    wxString wx(const char* name) const { return wxString::FromUTF8(*this / name); }
-
-private:
-    std::filesystem::path path_;
-};
+// A path as the toolkit's dialogs take it.
+inline wxString WxPath(const std::filesystem::path& path) {
+    return wxString::FromUTF8(path.string());
+}
 
 class Journey : public MainWindowTest<JourneyFrame> {
 protected:
@@ -103,18 +85,17 @@ protected:
     testing::AssertionResult SearchFinds(const char* status) {
         Click(ui::kToolSearch);
         const wxString wanted = wxString::FromUTF8(status);
-        if (!PumpUntil([&] { return Status() == wanted; }, kDeadline)) {
-            return testing::AssertionFailure()
-                   << "the status reads \"" << Status().utf8_str() << "\", not \"" << status
-                   << "\"";
+        if (!PumpUntil([&] { return Status() == wanted; }, kWaitLimit)) {
+            return testing::AssertionFailure() << "the status reads \"" << Status().utf8_str()
+                                               << "\", not \"" << status << "\"";
         }
-        if (!PumpUntil([] { return state::state().link.linkActive.load() == 1; }, kDeadline)) {
+        if (!PumpUntil([] { return state::state().link.linkActive.load() == 1; }, kWaitLimit)) {
             return testing::AssertionFailure() << "no link after \"" << status << "\"";
         }
         return testing::AssertionSuccess();
     }
 
-    static bool WaitForRows(std::size_t rows, std::chrono::milliseconds timeout = kDeadline) {
+    static bool WaitForRows(std::size_t rows, std::chrono::milliseconds timeout = kWaitLimit) {
         return PumpUntil([rows] { return state::state().table.RowCount() >= rows; }, timeout);
     }
 
@@ -122,7 +103,7 @@ protected:
     bool Responds() {
         bool ran = false;
         frame->CallAfter([&ran] { ran = true; });
-        return PumpUntil([&ran] { return ran; }, kDeadline);
+        return PumpUntil([&ran] { return ran; }, kWaitLimit);
     }
 
     // A figure worth reading in the test's output and its XML report.

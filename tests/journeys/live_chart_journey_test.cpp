@@ -28,7 +28,8 @@ constexpr const char* kProfile =
 constexpr const char* kIntervalMs = "50";
 // Smoothed line edges blend into the black plot area; the middle of a line keeps its colour.
 constexpr int kColourTolerance = 24;
-constexpr long kLinePixels = 50;
+// A line across the plot area, two pixels wide, has far more than this; a line left out, none.
+constexpr long kLinePixels = 300;
 // Far more than a caption or a moved grid line alone: the lines themselves moved.
 constexpr long kVisibleChange = 2000;
 
@@ -53,22 +54,24 @@ TEST_F(LiveChart, TimedRedrawsFollowTheArrivingRecords) {
     EXPECT_EQ(frame->autoRefreshButton()->GetLabel(), wxString::FromUTF8("WYŁĄCZ"));
 
     ASSERT_TRUE(PumpUntil([&] { return frame->timedRedraws.size() >= 2; },
-                          2 * kRefreshInterval + kDeadline));
-    const TimedRedraw& first = frame->timedRedraws[0];
-    const TimedRedraw& second = frame->timedRedraws[1];
+                          2 * kRefreshInterval + kWaitLimit));
+    const TimedRedraw first = frame->timedRedraws[0];
+    const TimedRedraw second = frame->timedRedraws[1];
     Report("rows_at_first_redraw", static_cast<long long>(first.rows));
     Report("rows_at_second_redraw", static_cast<long long>(second.rows));
     EXPECT_GT(second.rows, first.rows) << "records arrived between the two redraws";
     for (const TimedRedraw* redraw : {&first, &second}) {
         EXPECT_EQ(redraw->chartedRows, redraw->rows) << "the chart shows every row";
         for (int sensor = 0; sensor < zek::ui::kSensorCount; ++sensor) {
-            EXPECT_GT(PixelsNear(redraw->picture, zek::chart::seriesColours[sensor],
-                                 kColourTolerance),
-                      kLinePixels)
+            EXPECT_GT(
+                PixelsNear(redraw->picture, zek::chart::seriesColours[sensor], kColourTolerance),
+                kLinePixels)
                 << "the line of sensor " << sensor + 1 << " after " << redraw->rows << " rows";
         }
     }
-    EXPECT_GT(DifferingPixels(first.picture, second.picture), kVisibleChange);
+    const long changed = DifferingPixels(first.picture, second.picture);
+    Report("pixels_changed", changed);
+    EXPECT_GT(changed, kVisibleChange);
 
     KeepScreenshot(first.picture, "chart-1");
     KeepScreenshot(second.picture, "chart-2");

@@ -44,8 +44,8 @@ public:
 
     // Bytes of record `sequence` on the line.
     std::size_t RecordBytes(std::uint64_t sequence) const {
-        return emu::FormatRecord({sequence, std::chrono::seconds(0),
-                                  emu::ReadingsAt(profiles_, sequence, seed_)})
+        return emu::FormatRecord(
+                   {sequence, std::chrono::seconds(0), emu::ReadingsAt(profiles_, sequence, seed_)})
             .size();
     }
 
@@ -90,9 +90,9 @@ private:
     }
     static testing::AssertionResult Mismatch(const Row& row, const emu::RecordFields& expected,
                                              std::size_t column) {
-        return testing::AssertionFailure() << "column " << column << " reads \"" << row[column]
-                                           << "\", the emulator sent \"" << expected[column]
-                                           << "\"; the row reads " << Describe(row);
+        return testing::AssertionFailure()
+               << "column " << column << " reads \"" << row[column] << "\", the emulator sent \""
+               << expected[column] << "\"; the row reads " << Describe(row);
     }
 
     std::string profileList_;

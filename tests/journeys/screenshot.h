@@ -9,12 +9,14 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
 namespace zek::test {
 
-inline wxImage CaptureWindow(wxWindow* window) {
+// The pixels the window shows right now.
+inline wxImage ReadBackWindow(wxWindow* window) {
     const wxSize size = window->GetClientSize();
     wxBitmap bitmap(size);
     {
@@ -23,6 +25,15 @@ inline wxImage CaptureWindow(wxWindow* window) {
         copy.Blit(0, 0, size.x, size.y, &screen, 0, 0);
     }
     return bitmap.ConvertToImage();
+}
+
+// The window once the toolkit has drawn what it still owes (after a dialog closed, a page
+// turned, a scroll).
+inline wxImage CaptureWindow(wxWindow* window) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (loop && loop->Pending()) loop->Dispatch();
+    window->Update();
+    return ReadBackWindow(window);
 }
 
 // Stores the picture as docs/journey-<name>.png in the source tree.
@@ -53,8 +64,7 @@ inline long PixelsNear(const wxImage& picture, unsigned long rgb, int tolerance)
                          static_cast<int>(rgb & 0xFF)};
     const unsigned char* p = picture.GetData();
     long near = 0;
-    for (long i = 0, n = static_cast<long>(picture.GetWidth()) * picture.GetHeight(); i < n;
-         ++i) {
+    for (long i = 0, n = static_cast<long>(picture.GetWidth()) * picture.GetHeight(); i < n; ++i) {
         bool close = true;
         for (int k = 0; k < 3; ++k) close = close && std::abs(p[3 * i + k] - want[k]) <= tolerance;
         if (close) ++near;
