@@ -10,6 +10,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -36,9 +37,11 @@ inline wxImage CaptureWindow(wxWindow* window) {
     return ReadBackWindow(window);
 }
 
-// Stores the picture as docs/journey-<name>.png in the source tree.
+// Stores the picture as journey-<name>.png in the build's screenshot folder (copied by hand
+// to docs/ when the README's pictures are to change).
 inline void KeepScreenshot(const wxImage& picture, const std::string& name) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxFileName::Mkdir(ZEK_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxString::FromUTF8(ZEK_SCREENSHOT_DIR "/journey-" + name + ".png");
     EXPECT_TRUE(picture.IsOk() && picture.SaveFile(path, wxBITMAP_TYPE_PNG)) << path.utf8_str();
 }
