@@ -21,6 +21,7 @@
 #include "measure/measurement_table.h"
 #include "measure/record_parser.h"
 #include "state/program_state.h"
+#include "ui/zek6418_frame.h"
 
 namespace {
 
@@ -50,9 +51,12 @@ void FillTable(const char* dataFile) {
 
 double RedrawMs() {
     wxBitmap target(kWidth, kHeight);
-    wxMemoryDC dc(target);
     const auto start = Clock::now();
-    Wykresy().DrawChart(dc);
+    {
+        // The drawing reaches the bitmap only when the device context lets it go: time that too.
+        wxMemoryDC dc(target);
+        Wykresy().DrawChart(dc);
+    }
     return Ms(Clock::now() - start);
 }
 
@@ -76,6 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no display: run under xvfb-run\n");
         return 1;
     }
+    // The chart reads the table through the main window's grid, as in the program.
+    auto* frame = new ZEK6418Frame(nullptr);
     const char* dataFile = "/tmp/zek6418-chart-bench.dat";
     FillTable(dataFile);
     zek::state::state().chart.channelMask = 0xFF;
@@ -98,6 +104,7 @@ int main(int argc, char** argv) {
         std::printf("ratio redraw / gnuplot           %8.3f (target <= 0.1)\n", best / gnuplot);
     }
     std::remove(dataFile);
+    frame->Destroy();
     wxEntryCleanup();
     return 0;
 }

@@ -145,6 +145,11 @@ void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows,
 
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          std::uint32_t channelMask) {
+    return LayoutChart(size, rows, ComputeRange(rows), channelMask);
+}
+
+ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
+                         const ChartRange& range, std::uint32_t channelMask) {
     const int width = std::clamp(size.width, 0, kMaxTargetSide);
     const int height = std::clamp(size.height, 0, kMaxTargetSide);
 
@@ -158,7 +163,7 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
     AddGrid(picture);
     AddCaptions(picture);
 
-    picture.scale.range = ComputeRange(rows);
+    picture.scale.range = range;
     AddXScale(picture);
     if (!scale.range.HasTemperature()) {
         return picture;

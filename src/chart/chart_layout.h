@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/chart_picture.h"
+#include "chart/chart_range.h"
 #include "chart/row_readings.h"
 
 namespace zek::chart {
@@ -34,5 +35,9 @@ struct ChartSize {
 // surface accepts, so no coordinate can overflow.
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          std::uint32_t channelMask);
+// The same with the range of `rows` already found (ComputeRange), so a caller that keeps it
+// does not scan the rows twice.
+ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
+                         const ChartRange& range, std::uint32_t channelMask);
 
 }  // namespace zek::chart

@@ -5,6 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/grid.h>
 #include <wx/pen.h>
 
@@ -42,8 +43,8 @@ void Wykresy::DrawChart(wxDC& target) {
 
     ComputeRange(static_cast<int>(state().table.RowCount()), TableColumns());
     // The lines are drawn by DrawSeries below; the layout gives everything else.
-    const ChartPicture picture =
-        LayoutChart({size.GetWidth(), size.GetHeight()}, chart.readings.Rows(), 0);
+    const ChartPicture picture = LayoutChart({size.GetWidth(), size.GetHeight()},
+                                             chart.readings.Rows(), chart.scale.range, 0);
     const float previousYStep = chart.scale.chartYStep;
     chart.scale = picture.scale;
     if (!picture.drawn) {
@@ -54,6 +55,11 @@ void Wykresy::DrawChart(wxDC& target) {
     wxBitmap bitmap(size.GetWidth(), size.GetHeight());
     wxMemoryDC dc(bitmap);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // Crisp one-pixel steps like a plain raster device; smoothing the thousands of short
+    // segments of a full table costs far more than the whole rest of the drawing.
+    if (wxGraphicsContext* context = dc.GetGraphicsContext()) {
+        context->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
 
     dc.SetPen(wxPen(ToColour(kFrameColour), kFramePenWidth));
     dc.SetBrush(wxBrush(ToColour(kPlotFillColour)));
@@ -106,6 +112,9 @@ void Wykresy::DrawSeries(int sensor, wxDC& dc, std::int8_t columns) {
     std::vector<wxPoint> points;
     points.reserve(line.size());
     for (PixelPoint p : line) points.push_back(ToPoint(p));
-    dc.SetPen(wxPen(ToColour(seriesColours[static_cast<std::size_t>(sensor)]), kSeriesPenWidth));
+    wxPen pen(ToColour(seriesColours[static_cast<std::size_t>(sensor)]), kSeriesPenWidth);
+    // Mitred joins: round ones are the costliest part of stroking a long polyline.
+    pen.SetJoin(wxJOIN_MITER);
+    dc.SetPen(pen);
     dc.DrawLines(static_cast<int>(points.size()), points.data());
 }
