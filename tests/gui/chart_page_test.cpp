@@ -78,8 +78,8 @@ TEST_F(ChartPage, DrawsAxesGridAndTheChosenLinesWhereTheLayoutPutsThem) {
     EXPECT_EQ(PixelAt(chart, 600, 300), grey) << "last vertical grid line";
     EXPECT_EQ(PixelAt(chart, 325, 435), Hex(wxColour(0, 0, 0))) << "plot area";
     // Range 20..25, one degree per 50 pixels: rows 2 and 3 (22.0) at (150, 310) and
-    // (200, 310); the 2-pixel line of sensor 1 between them is level (the toolkit smooths
-    // slanted edges, so a level stretch is where the colour is exact).
+    // (200, 310); the 2-pixel line of sensor 1 between them is level, so the pixel on it
+    // is certain whichever way the toolkit rounds a slanted edge.
     EXPECT_EQ(PixelAt(chart, 175, 309), Hex(wxColour(0x00, 0x94, 0xFF))) << "line of T1";
     EXPECT_EQ(PixelAt(chart, 175, 335), Hex(wxColour(0, 0, 0))) << "hidden sensors draw nothing";
     EXPECT_EQ(state().chart.scale.chartYDivs, 8);
