@@ -4,4 +4,4 @@ target_link_libraries(chart_bench PRIVATE zek_chart)
 
 # The wx redraw of the largest table beside gnuplot; run under xvfb-run.
 add_executable(chart_render_bench ${CMAKE_CURRENT_LIST_DIR}/chart_render_bench.cpp)
-target_link_libraries(chart_render_bench PRIVATE zek_gui zek_emu_records)
+target_link_libraries(chart_render_bench PRIVATE zek_ui zek_emu_records)

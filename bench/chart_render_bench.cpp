@@ -15,12 +15,12 @@
 #include <wx/init.h>
 
 #include "chart/chart_range.h"
-#include "chart/wykresy.h"
+#include "program/wykresy.h"
 #include "emulator/temperature_profile.h"
 #include "emulator/thermometer_record.h"
 #include "measure/measurement_table.h"
 #include "measure/record_parser.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "ui/zek6418_frame.h"
 
 namespace {
@@ -34,7 +34,7 @@ constexpr int kRepeats = 5;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void FillTable(const char* dataFile) {
-    auto& table = zek::state::state().table;
+    auto& table = zek::program::state().table;
     const auto profiles = zek::emu::DefaultProfiles(6418);
     std::ofstream data(dataFile);
     for (int n = 1; n <= kRows; ++n) {
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     auto* frame = new ZEK6418Frame(nullptr);
     const char* dataFile = "/tmp/zek6418-chart-bench.dat";
     FillTable(dataFile);
-    zek::state::state().chart.channelMask = 0xFF;
+    zek::program::state().chart.channelMask = 0xFF;
 
     const double first = RedrawMs();  // reads every cell's value once
     double best = 1e9;

@@ -5,8 +5,6 @@
 #include "ui/zek6418_frame.h"
 #include "zek6418_icon.xpm"
 
-wxIMPLEMENT_APP(ZEK6418App);
-
 bool ZEK6418App::OnInit() {
     auto* frame = new ZEK6418Frame(nullptr);
     // On Linux the icon comes from an image built into the program, not a resource file.

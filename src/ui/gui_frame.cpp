@@ -12,9 +12,9 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "ui/control_ids.h"
-#include "ui/measurement_grid_table.h"
+#include "program/measurement_grid_table.h"
 #include "ui/tool_bitmap.h"
 
 namespace {
@@ -142,7 +142,7 @@ void GUIFrame::BuildTextPage() {
 void GUIFrame::SetUpGrid() {
     wxGrid* grid = m_measurementGrid;
     // The grid shows the program's own measurement table, which keeps each cell's exact bytes.
-    grid->SetTable(new zek::ui::MeasurementGridTable(zek::state::state().table), true,
+    grid->SetTable(new zek::program::MeasurementGridTable(zek::program::state().table), true,
                    wxGrid::wxGridSelectCells);
     grid->EnableEditing(false);
     grid->EnableGridLines(true);

@@ -9,12 +9,12 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "link/obsluga_uart.h"
-#include "link/timery.h"
-#include "state/program_state.h"
+#include "program/obsluga_uart.h"
+#include "program/timery.h"
+#include "program/program_state.h"
 #include "ui/control_ids.h"
 
-using zek::state::state;
+using zek::program::state;
 
 namespace {
 // Time the worker gets to see the stop, close its port and end before the window goes.

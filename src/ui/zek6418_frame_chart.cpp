@@ -7,13 +7,13 @@
 #include <wx/timer.h>
 
 #include "chart/chart_palette.h"
-#include "chart/wykresy.h"
-#include "link/timery.h"
-#include "state/program_state.h"
+#include "program/wykresy.h"
+#include "program/timery.h"
+#include "program/program_state.h"
 #include "ui/control_ids.h"
 #include "ui/zek6418_frame.h"
 
-using zek::state::state;
+using zek::program::state;
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "link/obsluga_uart.h"
-#include "link/timery.h"
-#include "state/program_state.h"
-#include "ui/message_box.h"
+#include "program/obsluga_uart.h"
+#include "program/timery.h"
+#include "program/program_state.h"
+#include "program/message_box.h"
 #include "ui/zek6418_frame.h"
 
-using zek::state::state;
+using zek::program::state;
 
 namespace {
 
@@ -61,7 +61,7 @@ void ZEK6418Frame::OnSaveFile(wxCommandEvent& /*event*/) {
 void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
     auto& s = state();
     if (s.link.linkActive.load() != 0) {
-        if (zek::ui::ShowMessageBox("Odczyt pliku spowoduje przerwanie bieżących pomiarów\n"
+        if (zek::program::ShowMessageBox("Odczyt pliku spowoduje przerwanie bieżących pomiarów\n"
                                     "i usunięcie dotychczasowych wyników. Czy kontynuować?",
                                     "Pytanie",
                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_NO) {
@@ -78,7 +78,7 @@ void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
 }
 
 void ZEK6418Frame::OnAbout(wxCommandEvent& /*event*/) {
-    zek::ui::ShowMessageBox(
+    zek::program::ShowMessageBox(
         "Program demonstracyjny dla\n"
         "8-kanałowego termometru PC\n"
         "v.1.2\n"

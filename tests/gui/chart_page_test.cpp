@@ -10,17 +10,17 @@
 #include <wx/rawbmp.h>
 #include <wx/timer.h>
 
-#include "chart/wykresy.h"
+#include "program/wykresy.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
 #include "measure/record_parser.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "support/scoped_ports.h"
 #include "ui/control_ids.h"
 
 namespace {
 
-using zek::state::state;
+using zek::program::state;
 using zek::test::ClickTool;
 using zek::test::PumpUntil;
 

@@ -20,15 +20,15 @@
 #include "gui_test_support.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "support/scoped_ports.h"
 #include "support/scratch_folder.h"
 #include "ui/control_ids.h"
-#include "ui/measurement_grid_table.h"
+#include "program/measurement_grid_table.h"
 
 namespace {
 
-using zek::state::state;
+using zek::program::state;
 using zek::test::ClickTool;
 using zek::test::ExpectMessage;
 using zek::test::PumpUntil;
@@ -44,7 +44,7 @@ void FillRows(int count) {
     for (int n = 1; n <= count; ++n) {
         zek::measure::ParsePending(zek::test::RecordText(n), state().table);
     }
-    zek::ui::RefreshMeasurementGrid();
+    zek::program::RefreshMeasurementGrid();
 }
 
 std::string ReadFile(const fs::path& path) {

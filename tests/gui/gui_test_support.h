@@ -12,7 +12,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "ui/zek6418_frame.h"
 
 namespace zek::test {
@@ -44,7 +44,7 @@ inline void PumpFor(std::chrono::milliseconds duration) {
 // The timers belong to a window that a test destroys; a later test in the same process must
 // not inherit them.
 inline void ForgetTimers() {
-    auto& s = zek::state::state();
+    auto& s = zek::program::state();
     for (wxTimer** timer : {&s.scanTimer, &s.refreshTimer, &s.rxTimer}) {
         if (*timer) {
             (*timer)->Stop();
@@ -63,7 +63,7 @@ inline void ClickTool(wxFrame* frame, int toolId) {
 
 // What one test leaves in the program-wide state must not reach the next one.
 inline void ResetProgramState() {
-    auto& s = zek::state::state();
+    auto& s = zek::program::state();
     s.table = zek::measure::MeasurementTable();
     s.lastFileDir.clear();
     s.workingDir.clear();
@@ -90,7 +90,7 @@ protected:
         PumpFor(std::chrono::milliseconds(20));
     }
     void TearDown() override {
-        auto& link = zek::state::state().link;
+        auto& link = zek::program::state().link;
         link.RequestStop();
         // A worker still running when the process ends would meet a toolkit already gone.
         EXPECT_TRUE(PumpUntil([&] { return !link.gate.AnyWorkerRunning(); }));

@@ -11,13 +11,13 @@
 
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "support/scoped_ports.h"
 #include "ui/control_ids.h"
 
 namespace {
 
-using zek::state::state;
+using zek::program::state;
 using zek::test::ClickTool;
 using zek::test::FakeThermometer;
 using zek::test::PumpUntil;

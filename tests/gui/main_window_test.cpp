@@ -22,13 +22,13 @@
 #include <wx/toolbar.h>
 
 #include "gui_test_support.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "support/scratch_folder.h"
 #include "ui/tool_bitmap.h"
 
 namespace {
 
-using zek::state::state;
+using zek::program::state;
 using zek::test::Activate;
 using zek::test::PumpUntil;
 

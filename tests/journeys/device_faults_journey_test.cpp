@@ -21,7 +21,7 @@
 namespace {
 
 using namespace zek::test;
-using zek::state::state;
+using zek::program::state;
 
 constexpr const char* kProfile =
     "sine:20:5:30,ramp:-3:0.1,const:36.6,noise:10:1,sine:0:2:9,const:-7.5,ramp:50:-0.2,"

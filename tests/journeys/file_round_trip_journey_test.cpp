@@ -19,7 +19,7 @@
 namespace {
 
 using namespace zek::test;
-using zek::state::state;
+using zek::program::state;
 
 constexpr std::size_t kRecords = 12;
 constexpr const char* kProfile =

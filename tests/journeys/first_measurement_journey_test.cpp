@@ -15,7 +15,7 @@
 namespace {
 
 using namespace zek::test;
-using zek::state::state;
+using zek::program::state;
 
 // Each sensor keeps one reading: both signs, readings that round to zero, and the largest that
 // keep two digits before the point.

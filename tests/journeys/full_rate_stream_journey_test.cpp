@@ -24,7 +24,7 @@
 namespace {
 
 using namespace zek::test;
-using zek::state::state;
+using zek::program::state;
 
 constexpr std::chrono::seconds kStreamTime{60};
 // 19200 baud, ten bits on the line for every byte.

@@ -19,7 +19,7 @@
 
 #include "gui/gui_test_support.h"
 #include "screenshot.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 #include "ui/control_ids.h"
 
 namespace zek::test {
@@ -49,7 +49,7 @@ protected:
     void OnRefreshTimer(wxTimerEvent& event) override {
         ZEK6418Frame::OnRefreshTimer(event);
         // Only a tick that drew arms the next one.
-        const auto& s = state::state();
+        const auto& s = program::state();
         if (s.refreshTimer->IsRunning()) {
             timedRedraws.push_back({ReadBackWindow(s.chartPanel), s.table.RowCount(),
                                     static_cast<std::size_t>(s.chart.scale.range.chartPoints)});
@@ -76,9 +76,9 @@ protected:
     }
 
     // The page tab as the user clicks it: the notebook sends its page events.
-    static void TurnToPage(int page) { state::state().modeNotebook->SetSelection(page); }
+    static void TurnToPage(int page) { program::state().modeNotebook->SetSelection(page); }
 
-    static wxString Status() { return state::state().comStatusCtrl->GetValue(); }
+    static wxString Status() { return program::state().comStatusCtrl->GetValue(); }
 
     // The user clicks the search tool and watches the status field until it reads `status`;
     // then the link must come up.
@@ -89,14 +89,14 @@ protected:
             return testing::AssertionFailure() << "the status reads \"" << Status().utf8_str()
                                                << "\", not \"" << status << "\"";
         }
-        if (!PumpUntil([] { return state::state().link.linkActive.load() == 1; }, kWaitLimit)) {
+        if (!PumpUntil([] { return program::state().link.linkActive.load() == 1; }, kWaitLimit)) {
             return testing::AssertionFailure() << "no link after \"" << status << "\"";
         }
         return testing::AssertionSuccess();
     }
 
     static bool WaitForRows(std::size_t rows, std::chrono::milliseconds timeout = kWaitLimit) {
-        return PumpUntil([rows] { return state::state().table.RowCount() >= rows; }, timeout);
+        return PumpUntil([rows] { return program::state().table.RowCount() >= rows; }, timeout);
     }
 
     // The window still handles its events: a call posted to it runs.

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace zek::test;
-using zek::state::state;
+using zek::program::state;
 
 constexpr int kGraphicPage = 1;
 constexpr std::chrono::seconds kRefreshInterval{5};

@@ -14,7 +14,7 @@
 #include <wx/grid.h>
 
 #include "measure/record_labels.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 
 namespace zek::test {
 
@@ -22,7 +22,7 @@ using Row = std::array<std::string, measure::kColumns>;
 
 // The filled rows, exactly as the table holds them.
 inline std::vector<Row> TableRows() {
-    const auto& table = state::state().table;
+    const auto& table = program::state().table;
     std::vector<Row> rows(table.RowCount());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < measure::kColumns; ++c) rows[r][c] = table.Cell(r, c);
@@ -43,7 +43,7 @@ inline std::optional<std::uint64_t> SequenceOf(const Row& row) {
 }
 
 inline std::optional<std::uint64_t> LastSequence() {
-    const auto& table = state::state().table;
+    const auto& table = program::state().table;
     if (table.RowCount() == 0) return std::nullopt;
     Row last;
     last[0] = table.Cell(table.RowCount() - 1, 0);
@@ -52,7 +52,7 @@ inline std::optional<std::uint64_t> LastSequence() {
 
 // What the grid shows in `row` is the text of `cells`, character for byte (records are ASCII).
 inline bool GridShows(int row, const Row& cells) {
-    const wxGrid* grid = state::state().measurementGrid;
+    const wxGrid* grid = program::state().measurementGrid;
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (grid->GetCellValue(row, static_cast<int>(c)) != wxString::FromAscii(cells[c].c_str()))
             return false;

@@ -8,7 +8,7 @@
 
 #include "measure/measurement_table.h"
 
-namespace zek::ui {
+namespace zek::program {
 
 class MeasurementGridTable : public wxGridTableBase {
 public:
@@ -36,4 +36,4 @@ private:
 // The grid of the main window follows the program's table again.
 void RefreshMeasurementGrid();
 
-}  // namespace zek::ui
+}  // namespace zek::program

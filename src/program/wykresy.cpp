@@ -1,4 +1,4 @@
-#include "chart/wykresy.h"
+#include "program/wykresy.h"
 
 #include <vector>
 
@@ -12,9 +12,9 @@
 #include "chart/chart_layout.h"
 #include "chart/chart_range.h"
 #include "chart/series_points.h"
-#include "state/program_state.h"
+#include "program/program_state.h"
 
-using zek::state::state;
+using zek::program::state;
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <wx/msgdlg.h>
 
-namespace zek::ui {
+namespace zek::program {
 
 inline int ShowMessageBox(const char* message, const char* caption, long style) {
     wxMessageDialog dialog(nullptr, wxString::FromUTF8(message), wxString::FromUTF8(caption),
@@ -11,4 +11,4 @@ inline int ShowMessageBox(const char* message, const char* caption, long style) 
     return dialog.ShowModal();
 }
 
-}  // namespace zek::ui
+}  // namespace zek::program

@@ -6,7 +6,7 @@
 
 #include "link/link_shared.h"
 #include "measure/measurement_table.h"
-#include "state/chart_state.h"
+#include "program/chart_state.h"
 
 class wxGauge;
 class wxGrid;
@@ -16,7 +16,7 @@ class wxTextCtrl;
 class wxTimer;
 class wxWindow;
 
-namespace zek::state {
+namespace zek::program {
 
 struct ProgramState {
     // Controls owned by the main window, published by its constructor; GUI thread only.
@@ -48,4 +48,4 @@ struct ProgramState {
 
 ProgramState& state();
 
-}  // namespace zek::state
+}  // namespace zek::program

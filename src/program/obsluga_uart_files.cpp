@@ -11,15 +11,15 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "link/obsluga_uart.h"
+#include "program/obsluga_uart.h"
 #include "measure/measurement_file.h"
 #include "measure/whole_file.h"
-#include "state/program_state.h"
-#include "ui/measurement_grid_table.h"
-#include "ui/message_box.h"
+#include "program/program_state.h"
+#include "program/measurement_grid_table.h"
+#include "program/message_box.h"
 
-using zek::state::state;
-using zek::ui::ShowMessageBox;
+using zek::program::state;
+using zek::program::ShowMessageBox;
 
 namespace {
 
@@ -54,13 +54,13 @@ void ObslugaUART::ClearTable() {
     } else {
         s.table.ClearTable();
     }
-    zek::ui::RefreshMeasurementGrid();
+    zek::program::RefreshMeasurementGrid();
 }
 
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
     s.table.ClearForLoad();
-    zek::ui::RefreshMeasurementGrid();
+    zek::program::RefreshMeasurementGrid();
     if (s.comStatusCtrl) s.comStatusCtrl->Clear();
 
     wxFileDialog dialog(s.dialogParent, wxString::FromUTF8("Wybór pliku do odczytu"), folder,
@@ -87,7 +87,7 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     }
     const zek::measure::LoadOutcome outcome =
         zek::measure::LoadMeasurementText(file.bytes, s.table, progress);
-    zek::ui::RefreshMeasurementGrid();
+    zek::program::RefreshMeasurementGrid();
     if (outcome.rowsLimitReached) {
         ShowMessageBox(
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"

@@ -4,14 +4,14 @@
 #include <wx/utils.h>
 
 #include "link/discovery.h"
-#include "link/my_thread_uart_rx.h"
-#include "link/obsluga_uart.h"
-#include "link/timery.h"
+#include "program/my_thread_uart_rx.h"
+#include "program/obsluga_uart.h"
+#include "program/timery.h"
 #include "measure/record_parser.h"
-#include "state/program_state.h"
-#include "ui/measurement_grid_table.h"
+#include "program/program_state.h"
+#include "program/measurement_grid_table.h"
 
-using zek::state::state;
+using zek::program::state;
 
 namespace {
 
@@ -70,7 +70,7 @@ void ObslugaUART::ProcessReceived() {
         link.ring.Consume(
             ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
     }
-    if (state().table.Version() != versionBefore) zek::ui::RefreshMeasurementGrid();
+    if (state().table.Version() != versionBefore) zek::program::RefreshMeasurementGrid();
 }
 
 std::size_t ObslugaUART::ParseRecord(const std::uint8_t* text, std::size_t length) {

@@ -1,11 +1,11 @@
-#include "link/timery.h"
+#include "program/timery.h"
 
 #include <wx/timer.h>
 #include <wx/window.h>
 
-#include "state/program_state.h"
+#include "program/program_state.h"
 
-using zek::state::state;
+using zek::program::state;
 
 void Timery::StartScanTimer(int intervalMs) {
     if (state().scanTimer) state().scanTimer->Start(intervalMs, wxTIMER_ONE_SHOT);

@@ -1,8 +1,8 @@
-#include "ui/measurement_grid_table.h"
+#include "program/measurement_grid_table.h"
 
-#include "state/program_state.h"
+#include "program/program_state.h"
 
-namespace zek::ui {
+namespace zek::program {
 
 MeasurementGridTable::MeasurementGridTable(const measure::MeasurementTable& table)
     : table_(table), shownRows_(static_cast<int>(table.Rows())) {}
@@ -46,9 +46,9 @@ void MeasurementGridTable::Sync() {
 }
 
 void RefreshMeasurementGrid() {
-    wxGrid* grid = state::state().measurementGrid;
+    wxGrid* grid = program::state().measurementGrid;
     if (!grid) return;
     if (auto* table = dynamic_cast<MeasurementGridTable*>(grid->GetTable())) table->Sync();
 }
 
-}  // namespace zek::ui
+}  // namespace zek::program

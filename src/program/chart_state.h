@@ -9,7 +9,7 @@
 #include "chart/reading_cache.h"
 #include "measure/record_labels.h"
 
-namespace zek::state {
+namespace zek::program {
 
 struct ChartState {
     // chartPoints, chartMin, chartMax, the axes, both grid counts and both steps.
@@ -20,4 +20,4 @@ struct ChartState {
     std::int32_t channelMask = 0;
 };
 
-}  // namespace zek::state
+}  // namespace zek::program
