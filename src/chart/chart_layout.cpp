@@ -149,7 +149,8 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
 }
 
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
-                         const ChartRange& range, std::uint32_t channelMask) {
+                         const ChartRange& range, std::uint32_t channelMask,
+                         float previousYStep) {
     const int width = std::clamp(size.width, 0, kMaxTargetSide);
     const int height = std::clamp(size.height, 0, kMaxTargetSide);
 
@@ -166,6 +167,7 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
     picture.scale.range = range;
     AddXScale(picture);
     if (!scale.range.HasTemperature()) {
+        picture.scale.chartYStep = previousYStep;
         return picture;
     }
     AddYScale(picture);

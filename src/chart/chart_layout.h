@@ -36,8 +36,10 @@ struct ChartSize {
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          std::uint32_t channelMask);
 // The same with the range of `rows` already found (ComputeRange), so a caller that keeps it
-// does not scan the rows twice.
+// does not scan the rows twice. Only a table holding a temperature sets the Y step: without
+// one the picture keeps `previousYStep`, the step of the drawing before.
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
-                         const ChartRange& range, std::uint32_t channelMask);
+                         const ChartRange& range, std::uint32_t channelMask,
+                         float previousYStep = 0.0F);
 
 }  // namespace zek::chart

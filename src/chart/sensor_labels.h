@@ -4,16 +4,24 @@
 #include <cstddef>
 #include <string_view>
 
+#include "measure/record_labels.h"
+
 namespace zek::chart {
 
-inline constexpr std::size_t kSensorCount = 8;
+using measure::kSensorCount;
 // Every sensor label has this length; the value text starts right after it.
 inline constexpr std::size_t kSensorLabelLength = 3;
 
-// The label that introduces sensor n's temperature in a cell text. A cell
-// holds its sensor's value as the text after the label, wherever it stands.
-inline constexpr std::array<std::string_view, kSensorCount> sensorLabels = {
-    "T1=", "T2=", "T3=", "T4=", "T5=", "T6=", "T7=", "T8="};
+// The label that introduces sensor n's temperature in a cell text: the record's field label
+// of that sensor. A cell holds its sensor's value as the text after the label, wherever it
+// stands.
+inline constexpr std::array<std::string_view, kSensorCount> sensorLabels = [] {
+    std::array<std::string_view, kSensorCount> labels{};
+    for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
+        labels[sensor] = measure::recordLabels[measure::kFirstSensorColumn + sensor];
+    }
+    return labels;
+}();
 
 // A cell without this character holds no temperature at all.
 inline constexpr char kValueMark = '=';

@@ -25,6 +25,11 @@ void LinkShared::RequestStop() {
     gate.Wake();
 }
 
+bool LinkShared::StopAndWait(std::chrono::milliseconds bound) {
+    RequestStop();
+    return gate.WaitUntilNoWorker(bound);
+}
+
 bool LinkShared::MarkLinkActive(std::uint64_t generation) {
     std::lock_guard<std::mutex> lock(stopMutex_);
     if (!IsCurrent(generation)) return false;

@@ -7,20 +7,20 @@
 // it is doing, including one whose port never opens, and a worker finishing an open attempt
 // cannot undo a stop made meanwhile.
 
-#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
 #include "link/park_gate.h"
 #include "link/rx_ring.h"
 #include "link/tx_queue.h"
+#include "serial/line_settings.h"
 
 namespace zek::link {
 
-// Baud rates by baudIndex.
-inline constexpr std::array<std::uint32_t, 8> baudRates{1200,  2400,  4800,  9600,
-                                                        19200, 38400, 57600, 115200};
+// Baud rates by baudIndex: the rates the port layer supports.
+inline constexpr const auto& baudRates = serial::kBaudRates;
 // The thermometer's rate, 19200 baud.
 inline constexpr int kThermometerBaudIndex = 4;
 
@@ -44,6 +44,9 @@ public:
 
     // GUI: every worker running now closes its port and ends; linkActive drops to 0.
     void RequestStop();
+    // GUI: a stop, then the wait until every worker has released its port and ended, at most
+    // `bound`; tells whether they all have.
+    bool StopAndWait(std::chrono::milliseconds bound);
 
     // Worker side.
     std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }

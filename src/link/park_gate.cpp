@@ -36,6 +36,11 @@ bool ParkGate::AnyWorkerRunning() {
     return runningWorkers_ > 0;
 }
 
+bool ParkGate::WaitUntilNoWorker(std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, bound, [this] { return runningWorkers_ == 0; });
+}
+
 void ParkGate::WorkerStarted() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++runningWorkers_;
@@ -46,7 +51,7 @@ void ParkGate::WorkerEnded() {
         std::lock_guard<std::mutex> lock(mutex_);
         --runningWorkers_;
     }
-    // A Park waiting for this worker need not wait any longer.
+    // A Park or a stop waiting for this worker need not wait any longer.
     changed_.notify_all();
 }
 

@@ -9,6 +9,7 @@
 // The gate also owns the wake descriptor the worker waits on between passes, so that a
 // park, a stop or a queued trigger cuts a wait short.
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -28,6 +29,8 @@ public:
 
     // Whether any worker is between its start and its end.
     bool AnyWorkerRunning();
+    // Waits until no worker runs, at most `bound`; tells whether none runs.
+    bool WaitUntilNoWorker(std::chrono::milliseconds bound);
 
     // Worker side.
     void WorkerStarted();

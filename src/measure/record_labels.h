@@ -6,8 +6,12 @@
 
 namespace zek::measure {
 
+// The thermometer's sensors, T1 to T8.
+inline constexpr std::size_t kSensorCount = 8;
+// A record's fields: its number, its time, then one per sensor.
+inline constexpr std::size_t kFirstSensorColumn = 2;
 // One table column per field of a measurement record.
-inline constexpr std::size_t kColumns = 10;
+inline constexpr std::size_t kColumns = kFirstSensorColumn + kSensorCount;
 // The "T8=" column; a record, and a row of a measurement file, ends with it.
 inline constexpr std::size_t kLastColumn = kColumns - 1;
 

@@ -9,7 +9,6 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "program/obsluga_uart.h"
 #include "measure/measurement_file.h"
@@ -17,22 +16,21 @@
 #include "program/program_state.h"
 #include "program/measurement_grid_table.h"
 #include "program/message_box.h"
+#include "program/notebook_pages.h"
 
 using zek::program::state;
 using zek::program::ShowMessageBox;
 
 namespace {
 
-constexpr unsigned long kClearWaitMs = 400;
 constexpr const char* kFileFilter = "format TXT (*.txt)|*.txt";
 constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
-constexpr int kGraphicPage = 1;
 
 std::string LocalPath(const wxString& path) { return std::string(path.fn_str()); }
 
 void RedrawChartIfShown() {
     auto& s = state();
-    if (s.modeNotebook && s.modeNotebook->GetSelection() == kGraphicPage && s.chartPanel) {
+    if (s.modeNotebook && s.modeNotebook->GetSelection() == zek::program::kGraphicPage && s.chartPanel) {
         s.chartPanel->Refresh();
     }
 }
@@ -45,13 +43,11 @@ void ObslugaUART::ClearTable() {
         return;
     }
     auto& s = state();
-    if (s.link.linkActive.load() != 0) {
-        // Keeps the clear apart from the record processing; the ring itself is not touched,
-        // so bytes pending now still make their row.
+    {
+        // The park returns once a running worker stands between two passes (at once when none
+        // runs), which is all the clear waits for; the ring itself is not touched, so bytes
+        // pending now still make their row.
         zek::link::ParkedScope parked(s.link.gate);
-        wxMilliSleep(kClearWaitMs);
-        s.table.ClearTable();
-    } else {
         s.table.ClearTable();
     }
     zek::program::RefreshMeasurementGrid();

@@ -1,7 +1,8 @@
 // ObslugaUART's link operations: the search, the trigger and the record processing.
 
+#include <chrono>
+
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "link/discovery.h"
 #include "program/my_thread_uart_rx.h"
@@ -15,16 +16,16 @@ using zek::program::state;
 
 namespace {
 
-// The time a running worker gets to close its port before the search opens ports itself.
-constexpr unsigned long kStopLinkWaitMs = 200;
+// The longest a new search waits for a running worker to close its port before it opens
+// ports itself.
+constexpr std::chrono::milliseconds kStopLinkWait{200};
 constexpr int kRxIntervalMs = 50;
 
 class SearchActions : public zek::link::DiscoveryActions {
 public:
     void StopLinkForNewSearch() override {
         Timery().StopRxTimer();
-        state().link.RequestStop();
-        wxMilliSleep(kStopLinkWaitMs);
+        state().link.StopAndWait(kStopLinkWait);
     }
     void ShowStatus(bool clear, const std::string& text) override {
         wxTextCtrl* status = state().comStatusCtrl;

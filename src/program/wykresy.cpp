@@ -1,17 +1,18 @@
 #include "program/wykresy.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
-#include <wx/grid.h>
 #include <wx/pen.h>
 
 #include "chart/chart_layout.h"
 #include "chart/chart_range.h"
-#include "chart/series_points.h"
+#include "measure/record_labels.h"
 #include "program/program_state.h"
 
 using zek::program::state;
@@ -29,10 +30,7 @@ void DrawLine(wxDC& dc, const zek::chart::PixelLine& line) {
     dc.DrawLine(ToPoint(line.from), ToPoint(line.to));
 }
 
-std::int8_t TableColumns() {
-    const wxGrid* grid = state().measurementGrid;
-    return static_cast<std::int8_t>(grid ? grid->GetNumberCols() : 0);
-}
+constexpr auto kTableColumns = static_cast<std::int8_t>(zek::measure::kColumns);
 
 }  // namespace
 
@@ -41,16 +39,13 @@ void Wykresy::DrawChart(wxDC& target) {
     auto& chart = state().chart;
     const wxSize size = target.GetSize();
 
-    ComputeRange(static_cast<int>(state().table.RowCount()), TableColumns());
-    // The lines are drawn by DrawSeries below; the layout gives everything else.
-    const ChartPicture picture = LayoutChart({size.GetWidth(), size.GetHeight()},
-                                             chart.readings.Rows(), chart.scale.range, 0);
-    const float previousYStep = chart.scale.chartYStep;
+    ComputeRange(static_cast<int>(state().table.RowCount()), kTableColumns);
+    ChartPicture picture =
+        LayoutChart({size.GetWidth(), size.GetHeight()}, chart.readings.Rows(), chart.scale.range,
+                    static_cast<std::uint32_t>(chart.channelMask), chart.scale.chartYStep);
     chart.scale = picture.scale;
-    if (!picture.drawn) {
-        chart.scale.chartYStep = previousYStep;  // only a drawing with temperatures sets it
-        return;
-    }
+    chart.lines = std::move(picture.series);
+    if (!picture.drawn) return;
 
     wxBitmap bitmap(size.GetWidth(), size.GetHeight());
     wxMemoryDC dc(bitmap);
@@ -97,22 +92,24 @@ void Wykresy::DrawSelectedSeries(wxDC& dc, std::int8_t count, int mask) {
         const int sensor = zek::chart::channelOrder[static_cast<std::size_t>(j)];
         if (static_cast<std::uint32_t>(mask) &
             zek::chart::channelBits[static_cast<std::size_t>(sensor)]) {
-            DrawSeries(sensor, dc, TableColumns());
+            DrawSeries(sensor, dc, kTableColumns);
         }
     }
 }
 
+// Draws the sensor's line as the last layout placed it; a sensor the layout gave no line
+// (switched off, or fewer than two values) leaves no mark.
 void Wykresy::DrawSeries(int sensor, wxDC& dc, std::int8_t columns) {
     using namespace zek::chart;
     if (columns <= 0) return;
-    const auto& chart = state().chart;
-    const std::vector<PixelPoint> line =
-        ReducedSeriesPoints(chart.scale, chart.readings.Rows(), sensor);
-    if (line.size() < 2) return;  // a single value leaves no mark
+    const auto& lines = state().chart.lines;
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [sensor](const SeriesLine& l) { return l.sensor == sensor; });
+    if (line == lines.end()) return;
     std::vector<wxPoint> points;
-    points.reserve(line.size());
-    for (PixelPoint p : line) points.push_back(ToPoint(p));
-    wxPen pen(ToColour(seriesColours[static_cast<std::size_t>(sensor)]), kSeriesPenWidth);
+    points.reserve(line->points.size());
+    for (PixelPoint p : line->points) points.push_back(ToPoint(p));
+    wxPen pen(ToColour(line->colour), kSeriesPenWidth);
     // Mitred joins: round ones are the costliest part of stroking a long polyline.
     pen.SetJoin(wxJOIN_MITER);
     dc.SetPen(pen);

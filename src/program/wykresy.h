@@ -1,6 +1,6 @@
 #pragma once
-// Wykresy: draws the chart of the graphic page. No data of its own: the layout comes from the
-// chart core, the values from the reading cache of the program state.
+// Wykresy: draws the chart of the graphic page. No data of its own: the chart core lays out
+// everything, the sensor lines included, and this draws exactly what it laid out.
 
 #include <cstdint>
 
@@ -15,7 +15,8 @@ public:
     void DrawChart(wxDC& target);
     // Brings the values read from the table up to date and finds their range.
     void ComputeRange(int rows, std::int8_t columns);
-    // The lines of the sensors whose bit is set in `mask`, in drawing order.
+    // The lines of the sensors whose bit is set in `mask`, in drawing order, as the last
+    // layout placed them.
     void DrawSelectedSeries(wxDC& dc, std::int8_t count, int mask);
     void DrawSeries(int sensor, wxDC& dc, std::int8_t columns);
 };

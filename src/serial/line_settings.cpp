@@ -1,21 +1,14 @@
 #include "serial/line_settings.h"
 
 #include <array>
-#include <utility>
+#include <cstddef>
 
 namespace zek::serial {
 namespace {
 
-constexpr std::array<std::pair<std::uint32_t, speed_t>, 8> kSpeeds{{
-    {1200, B1200},
-    {2400, B2400},
-    {4800, B4800},
-    {9600, B9600},
-    {19200, B19200},
-    {38400, B38400},
-    {57600, B57600},
-    {115200, B115200},
-}};
+// The termios constant of each of kBaudRates, in the same order.
+constexpr std::array<speed_t, kBaudRates.size()> kSpeeds{B1200,  B2400,  B4800,  B9600,
+                                                         B19200, B38400, B57600, B115200};
 
 constexpr std::uint8_t kSmallestByteSize = 5;
 constexpr std::array<tcflag_t, 4> kByteSizeBits{CS5, CS6, CS7, CS8};
@@ -58,8 +51,8 @@ void ApplyFlow(termios& tio, std::uint8_t flow, const termios& found) {
 }  // namespace
 
 std::optional<speed_t> SpeedFor(std::uint32_t baud) {
-    for (const auto& [rate, speed] : kSpeeds) {
-        if (rate == baud) return speed;
+    for (std::size_t i = 0; i < kBaudRates.size(); ++i) {
+        if (kBaudRates[i] == baud) return kSpeeds[i];
     }
     return std::nullopt;
 }

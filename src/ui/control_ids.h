@@ -13,6 +13,4 @@ enum ToolId : int {
     kToolSensor1 = 1006,  // sensors 1..8 are kToolSensor1 .. kToolSensor1 + 7
 };
 
-inline constexpr int kSensorCount = 8;
-
 }  // namespace zek::ui

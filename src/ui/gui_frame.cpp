@@ -12,14 +12,17 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include "program/program_state.h"
-#include "ui/control_ids.h"
+#include "chart/sensor_labels.h"
+#include "measure/measurement_table.h"
 #include "program/measurement_grid_table.h"
+#include "program/program_state.h"
+#include "program/visible_state.h"
+#include "ui/control_ids.h"
 #include "ui/tool_bitmap.h"
 
 namespace {
 
-using zek::ui::kSensorCount;
+constexpr int kSensorCount = static_cast<int>(zek::chart::kSensorCount);
 
 struct ToolSpec {
     int id;
@@ -37,11 +40,11 @@ constexpr std::array<ToolSpec, 6> kMainTools{{
     {zek::ui::kToolAbout, "informacje o programie", "Ikony/info.bmp"},
 }};
 
-constexpr std::array<int, 10> kColumnWidths{60, 90, 70, 70, 70, 70, 70, 70, 70, 80};
-constexpr std::array<const char*, 10> kColumnLabels{"numer",    "czas",     "czujnik1", "czujnik2",
+constexpr std::array<int, zek::measure::kColumns> kColumnWidths{60, 90, 70, 70, 70, 70, 70, 70, 70, 80};
+constexpr std::array<const char*, zek::measure::kColumns> kColumnLabels{"numer",    "czas",     "czujnik1", "czujnik2",
                                                     "czujnik3", "czujnik4", "czujnik5", "czujnik6",
                                                     "czujnik7", "czujnik8"};
-constexpr int kInitialRows = 20;
+constexpr int kInitialRows = static_cast<int>(zek::measure::MeasurementTable::kInitialRows);
 constexpr int kRowHeight = 17;
 constexpr int kGridHeight = 400;
 
@@ -198,7 +201,7 @@ void GUIFrame::BuildGraphicPage() {
     m_autoRefreshText->Wrap(-1);
     autoRefreshSizer->Add(m_autoRefreshText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
-    m_autoRefreshButton = new wxButton(m_graphicPage, wxID_ANY, wxString::FromUTF8("WŁĄCZ"),
+    m_autoRefreshButton = new wxButton(m_graphicPage, wxID_ANY, zek::program::AutoRefreshOffLabel(),
                                        wxDefaultPosition, wxDefaultSize, 0);
     m_autoRefreshButton->SetFont(
         wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxT("Tahoma")));

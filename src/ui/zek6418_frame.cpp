@@ -1,5 +1,7 @@
 #include "ui/zek6418_frame.h"
 
+#include <chrono>
+
 #include <wx/filefn.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
@@ -17,8 +19,8 @@
 using zek::program::state;
 
 namespace {
-// Time the worker gets to see the stop, close its port and end before the window goes.
-constexpr unsigned long kCloseWaitMs = 400;
+// The longest the window waits for the worker to close its port and end before it goes.
+constexpr std::chrono::milliseconds kCloseWait{400};
 constexpr const char* kSearchOnStartVariable = "ZEK6418_SEARCH_ON_START";
 }  // namespace
 
@@ -69,8 +71,7 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     if (s.refreshTimer && s.refreshTimer->IsRunning())
         timers.StopRefreshTimer(wxEmptyString, nullptr);
     if (s.rxTimer && s.rxTimer->IsRunning()) timers.StopRxTimer();
-    s.link.RequestStop();
-    wxMilliSleep(kCloseWaitMs);
+    s.link.StopAndWait(kCloseWait);
     Destroy();
 }
 

@@ -10,6 +10,8 @@
 #include "program/wykresy.h"
 #include "program/timery.h"
 #include "program/program_state.h"
+#include "program/notebook_pages.h"
+#include "program/visible_state.h"
 #include "ui/control_ids.h"
 #include "ui/zek6418_frame.h"
 
@@ -17,10 +19,7 @@ using zek::program::state;
 
 namespace {
 
-constexpr int kTextPage = 0;
-
-// The label that means the automatic refresh is off.
-wxString SwitchOnLabel() { return wxString::FromUTF8("WŁĄCZ"); }
+using zek::program::AutoRefreshIsOn;
 
 void ArmRefreshTick() {
     if (state().refreshTimer) state().refreshTimer->StartOnce(kRefreshIntervalMs);
@@ -38,7 +37,7 @@ void ToggleSensor(wxCommandEvent& event, int sensor) {
 }  // namespace
 
 void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {
-    if (event.GetOldSelection() == kTextPage) state().chartPanel->Refresh();
+    if (event.GetOldSelection() == zek::program::kTextPage) state().chartPanel->Refresh();
     event.Skip();
 }
 
@@ -63,21 +62,21 @@ void ZEK6418Frame::OnSensor7(wxCommandEvent& event) { ToggleSensor(event, 7); }
 void ZEK6418Frame::OnSensor8(wxCommandEvent& event) { ToggleSensor(event, 8); }
 
 void ZEK6418Frame::OnAutoRefresh(wxCommandEvent& event) {
-    if (m_autoRefreshButton->GetLabel() == SwitchOnLabel()) {
+    if (!AutoRefreshIsOn(*m_autoRefreshButton)) {
         state().chartPanel->Refresh();
-        m_autoRefreshButton->SetLabel(wxString::FromUTF8("WYŁĄCZ"));
+        m_autoRefreshButton->SetLabel(zek::program::AutoRefreshOnLabel());
         m_graphicPage->Layout();  // the longer label gets the room it needs
         ArmRefreshTick();
     } else {
-        m_autoRefreshButton->SetLabel(SwitchOnLabel());
+        m_autoRefreshButton->SetLabel(zek::program::AutoRefreshOffLabel());
         if (state().refreshTimer) state().refreshTimer->Stop();
     }
     event.Skip();
 }
 
 void ZEK6418Frame::OnRefreshTimer(wxTimerEvent& /*event*/) {
-    // A tick already due when the refresh was switched off finds the label back at "WŁĄCZ".
-    if (m_autoRefreshButton->GetLabel() == SwitchOnLabel()) return;
+    // A tick already due when the refresh was switched off finds it off.
+    if (!AutoRefreshIsOn(*m_autoRefreshButton)) return;
     wxClientDC dc(state().chartPanel);
     Wykresy().DrawChart(dc);
     // The next tick is armed only after this drawing, so ticks never pile up.

@@ -1,5 +1,7 @@
 // The main toolbar's commands: search, trigger, refresh, save, load, about.
 
+#include <chrono>
+
 #include <wx/button.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -11,17 +13,19 @@
 #include "program/timery.h"
 #include "program/program_state.h"
 #include "program/message_box.h"
+#include "program/notebook_pages.h"
+#include "program/visible_state.h"
 #include "ui/zek6418_frame.h"
 
 using zek::program::state;
 
 namespace {
 
+// A thermometer still answering the probe of a search just stopped ends its record (about
+// 55 ms at 19200 baud) before a new search probes that port again.
 constexpr unsigned long kSearchStartWaitMs = 200;
-constexpr unsigned long kLoadStopSettleMs = 100;
-constexpr unsigned long kLoadStopWaitMs = 400;
-constexpr int kTextPage = 0;
-constexpr int kGraphicPage = 1;
+// The longest a load waits for the worker to close its port and end.
+constexpr std::chrono::milliseconds kLoadStopWait{400};
 
 bool IsRunning(const wxTimer* timer) { return timer && timer->IsRunning(); }
 
@@ -41,15 +45,14 @@ void ZEK6418Frame::OnSearchPorts(wxCommandEvent& /*event*/) {
 }
 
 void ZEK6418Frame::OnTriggerMeasurement(wxCommandEvent& /*event*/) {
-    // "OK" is there only after a successful search.
-    if (state().comStatusCtrl->GetLineText(0).Contains(wxT("OK"))) ObslugaUART().QueueTrigger();
+    if (zek::program::StatusAllowsTrigger()) ObslugaUART().QueueTrigger();
 }
 
 void ZEK6418Frame::OnRefresh(wxCommandEvent& /*event*/) {
     const int page = m_modeNotebook->GetSelection();
-    if (page == kTextPage) {
+    if (page == zek::program::kTextPage) {
         ObslugaUART().ClearTable();
-    } else if (page == kGraphicPage) {
+    } else if (page == zek::program::kGraphicPage) {
         state().chartPanel->Refresh();
     }
 }
@@ -68,11 +71,9 @@ void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
             return;
         }
         Timery timers;
-        timers.StopRefreshTimer(wxString::FromUTF8("WŁĄCZ"), m_autoRefreshButton);
+        timers.StopRefreshTimer(zek::program::AutoRefreshOffLabel(), m_autoRefreshButton);
         timers.StopRxTimer();
-        wxMilliSleep(kLoadStopSettleMs);
-        s.link.RequestStop();
-        wxMilliSleep(kLoadStopWaitMs);
+        s.link.StopAndWait(kLoadStopWait);
     }
     ObslugaUART().LoadMeasurements(FileDialogFolder());
 }

@@ -185,6 +185,19 @@ TEST(LayoutChartTest, NoTemperatureMeansNothingIsDrawn) {
     EXPECT_FALSE(LayoutChart(kPanel, ReadingsOf({{"N:1", "Time:12:00:00"}}), kAllSensors).drawn);
 }
 
+// Only a drawing with temperatures sets the Y step; one without keeps the step before it,
+// while one with temperatures replaces it.
+TEST(LayoutChartTest, YStepIsSetOnlyByATableWithTemperatures) {
+    const std::vector<RowReadings> none = SensorRows(0, {"------", "abc"});
+    EXPECT_EQ(LayoutChart(kPanel, none, ComputeRange(none), kAllSensors, 7.0F).scale.chartYStep,
+              7.0F);
+    const std::vector<RowReadings> some = ClimbingRows(5, 20.3, 24.6);
+    const ChartPicture fresh = LayoutChart(kPanel, some, 0);
+    EXPECT_EQ(LayoutChart(kPanel, some, ComputeRange(some), 0, 7.0F).scale.chartYStep,
+              fresh.scale.chartYStep);
+    EXPECT_NE(fresh.scale.chartYStep, 7.0F);
+}
+
 TEST(LayoutChartTest, OneWholeDegreeGetsOneNumberAndTheLowestGridLine) {
     const std::vector<RowReadings> rows = SensorRows(0, {"23.0", "+ 23", "23.0"});
     const ChartPicture picture = LayoutChart(kPanel, rows, channelBits[0]);

@@ -8,32 +8,15 @@
 #include <unistd.h>
 
 #include "e2e/emulator_session.h"
+#include "support/scratch_folder.h"
 
 namespace zek::test {
 namespace {
 
 // A private folder for links, removed with everything in it.
-class TemporaryFolder {
+class TemporaryFolder : public ScratchFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = ::testing::TempDir() + "zek-emu-XXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        for (const std::string& name : created_) ::unlink(name.c_str());
-        if (!path_.empty()) ::rmdir(path_.c_str());
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::string File(const std::string& name) {
-        created_.push_back(path_ + "/" + name);
-        return created_.back();
-    }
-
-private:
-    std::string path_;
-    std::vector<std::string> created_;
+    std::string File(const std::string& name) const { return (path() / name).string(); }
 };
 
 std::optional<std::string> LinkTarget(const std::string& link) {

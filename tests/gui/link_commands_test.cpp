@@ -12,6 +12,7 @@
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
 #include "program/program_state.h"
+#include "serial/ccomm.h"
 #include "support/scoped_ports.h"
 #include "ui/control_ids.h"
 
@@ -125,7 +126,9 @@ TEST(SearchOnStart, FindsTheThermometerWithoutAClick) {
     EXPECT_TRUE(PumpUntil([] { return state().comStatusCtrl->GetValue() == "COM1  OK"; }));
     wxUnsetEnv("ZEK6418_SEARCH_ON_START");
     frame->Close();
-    EXPECT_TRUE(PumpUntil([] { return !state().link.gate.AnyWorkerRunning(); }));
+    // The close waits for the worker itself: the port is free when it returns.
+    EXPECT_FALSE(state().link.gate.AnyWorkerRunning());
+    EXPECT_FALSE(zek::serial::comHandle().IsOpen());
     zek::test::ForgetTimers();
 }
 

@@ -226,15 +226,12 @@ TEST_F(MainWindow, CloseStopsTimersAndTheLinkThenDestroysTheWindow) {
     s.rxTimer->Start(10000);
     s.link.linkActive = 1;
 
-    const auto start = std::chrono::steady_clock::now();
     frame->Close();
-    const auto closeTook = std::chrono::steady_clock::now() - start;
 
     EXPECT_FALSE(s.scanTimer->IsRunning());
     EXPECT_FALSE(s.refreshTimer->IsRunning());
     EXPECT_FALSE(s.rxTimer->IsRunning());
     EXPECT_EQ(s.link.linkActive, 0);
-    EXPECT_GE(closeTook, std::chrono::milliseconds(400)) << "the worker gets its time to close";
     EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }));
     frame = nullptr;
 }

@@ -46,7 +46,7 @@ TEST_F(LiveChart, TimedRedrawsFollowTheArrivingRecords) {
     ASSERT_TRUE(SearchFinds("COM1  OK"));
 
     TurnToPage(kGraphicPage);
-    for (int sensor = 0; sensor < zek::ui::kSensorCount; ++sensor) {
+    for (int sensor = 0; sensor < static_cast<int>(zek::chart::kSensorCount); ++sensor) {
         Click(zek::ui::kToolSensor1 + sensor);
     }
     EXPECT_EQ(state().chart.channelMask, 0xFF);
@@ -62,7 +62,7 @@ TEST_F(LiveChart, TimedRedrawsFollowTheArrivingRecords) {
     EXPECT_GT(second.rows, first.rows) << "records arrived between the two redraws";
     for (const TimedRedraw* redraw : {&first, &second}) {
         EXPECT_EQ(redraw->chartedRows, redraw->rows) << "the chart shows every row";
-        for (int sensor = 0; sensor < zek::ui::kSensorCount; ++sensor) {
+        for (int sensor = 0; sensor < static_cast<int>(zek::chart::kSensorCount); ++sensor) {
             EXPECT_GT(
                 PixelsNear(redraw->picture, zek::chart::seriesColours[sensor], kColourTolerance),
                 kLinePixels)

@@ -71,6 +71,18 @@ TEST(ParkGate, WorkerThatEndedIsNotWaitedFor) {
     gate.Release();
 }
 
+TEST(ParkGate, WaitUntilNoWorkerKeepsItsBound) {
+    ParkGate gate;
+    EXPECT_TRUE(gate.WaitUntilNoWorker(0ms)) << "nothing runs: no wait";
+    {
+        // A worker that ignores every wake is waited for no longer than the bound.
+        CountingWorker worker(gate, 600'000);
+        ASSERT_TRUE(WaitUntil([&worker] { return worker.hasBegunAPass.load(); }));
+        EXPECT_FALSE(gate.WaitUntilNoWorker(20ms));
+    }
+    EXPECT_TRUE(gate.WaitUntilNoWorker(0ms)) << "the worker has ended";
+}
+
 TEST(ParkGate, ParkCutsTheWorkersWaitShort) {
     ParkGate gate;
     // The worker's wait lasts far longer than the deadline: only the wake ends it in time.

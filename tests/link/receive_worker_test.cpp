@@ -13,6 +13,7 @@
 
 #include "link_test_support.h"
 #include "support/pty_pair.h"
+#include "support/scratch_folder.h"
 
 namespace zek::link {
 namespace {
@@ -150,6 +151,19 @@ TEST_F(LinkedWorker, StopWhileLinkedClosesThePortAndEnds) {
     EXPECT_TRUE(master.revents & POLLHUP) << "the device should see the port closed";
 }
 
+// The GUI thread's stop waits for the worker itself, not for a fixed time: once StopAndWait
+// returns true the port is already free for the next user.
+TEST_F(LinkedWorker, StopAndWaitReturnsOnceThePortIsReleased) {
+    WorkerThread thread(shared);
+    ASSERT_TRUE(WaitUntil([this] { return shared.linkActive.load() == 1; }));
+
+    ASSERT_TRUE(shared.StopAndWait(test::kDeadline));
+
+    EXPECT_FALSE(serial::comHandle().IsOpen());
+    EXPECT_FALSE(shared.gate.AnyWorkerRunning());
+    EXPECT_TRUE(thread.WaitEnded());
+}
+
 TEST_F(LinkedWorker, TriggerReachesTheDeviceWhileLinked) {
     WorkerThread thread(shared);
     ASSERT_TRUE(WaitUntil([this] { return shared.linkActive.load() == 1; }));
@@ -249,13 +263,9 @@ TEST(WorkerWithoutPort, StopIsHonouredWhileOpening) {
 TEST(WorkerLosingItsDevice, ResumesWhenTheDeviceReturns) {
     constexpr int kAnnounceEvery = 50;  // checks, about 50 ms: the unread bytes stay few
     // The COM path lives in a folder of its own, removed however the test ends.
-    struct TempFolder {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("zek6418-link-" + std::to_string(::getpid()));
-        TempFolder() { std::filesystem::create_directories(path); }
-        ~TempFolder() { std::filesystem::remove_all(path); }
-    } temp;
-    const auto& folder = temp.path;
+    const test::ScratchFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    const auto& folder = temp.path();
     const auto comPath = folder / "com1";
     auto pointComAt = [&](const std::string& target) {
         const auto fresh = folder / "com1.new";

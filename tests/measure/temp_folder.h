@@ -2,27 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace zek::measure::test {
 
-// A fresh folder per test, removed with everything in it afterwards.
+// A fresh folder per test (the tests' one scratch folder), removed with everything in it
+// afterwards.
 class TempFolder : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zek_measure_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        ASSERT_FALSE(scratch_.path().empty());
+        folder_ = scratch_.path();
     }
 
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
@@ -45,6 +41,9 @@ protected:
     }
 
     std::filesystem::path folder_;
+
+private:
+    zek::test::ScratchFolder scratch_;
 };
 
 }  // namespace zek::measure::test
