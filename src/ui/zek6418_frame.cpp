@@ -19,7 +19,6 @@ using zek::program::state;
 namespace {
 // Time the worker gets to see the stop, close its port and end before the window goes.
 constexpr unsigned long kCloseWaitMs = 400;
-constexpr const char* kSearchOnStartVariable = "ZEK6418_SEARCH_ON_START";
 }  // namespace
 
 ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
@@ -53,7 +52,7 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
     CreateTimers(this);
     state().workingDir = wxGetCwd();
     // The demo start asks for a search as if the plug tool had been clicked.
-    if (wxGetEnv(kSearchOnStartVariable, nullptr)) {
+    if (wxGetEnv(zek::ui::kSearchOnStartVariable, nullptr)) {
         CallAfter([this] {
             wxCommandEvent click(wxEVT_COMMAND_TOOL_CLICKED, zek::ui::kToolSearch);
             click.SetEventObject(this);
