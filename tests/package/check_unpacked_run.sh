@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The package unpacked into a scratch root runs from there: started on the X display of the
-# test (Xvfb) against the unpacked thermometer emulator on a pseudo-terminal, its window
-# comes up showing the toolbar bitmaps of the package (not the placeholders) and its search
-# finds the emulator as COM1.
+# The package unpacked into a scratch root runs from there: started by the command of its
+# menu entry on the X display of the test (Xvfb), against the unpacked thermometer emulator
+# on a pseudo-terminal, its window comes up showing the toolbar bitmaps of the package (not
+# the placeholders) and its search finds the emulator as COM1.
 #
 # Seen from outside: the window is on the X server with its title; a screenshot holds each
 # main toolbar bitmap pixel for pixel; and the program keeps the emulator's terminal open
@@ -53,13 +53,19 @@ emu_pid=$!
 until_true 10 test -s "$scratch/emulator.out" || die "the emulator named no device"
 device="$(head -n 1 "$scratch/emulator.out")"
 
-# An empty working folder, so the bitmaps can only come from the unpacked data folder; home
-# and data folders in the scratch root, so nothing is written outside it.
+# Started as the menu starts it: the desktop entry's command, found on the PATH, which here
+# leads into the unpacked root. An empty working folder, so the bitmaps can only come from the
+# unpacked data folder; home and data folders in the scratch root, so nothing is written
+# outside it.
+read -ra menu_command < <(sed -n 's/^Exec=//p' "$root/usr/share/applications/org.example.zek6418.desktop")
+resolved="$(PATH="$root/usr/bin:$PATH" command -v "${menu_command[0]}")"
+[[ "$resolved" == "$root/usr/bin/"* ]] \
+    || die "the menu command '${menu_command[*]}' is no program of the package"
 (cd "$scratch/work" &&
- exec env HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" \
+ exec env PATH="$root/usr/bin:$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" \
      XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache" \
      ZEK6418_PORTS="$device" ZEK6418_SEARCH_ON_START=1 \
-     "$root/usr/bin/zek6418" 2>"$scratch/program.err") &
+     "${menu_command[@]}" 2>"$scratch/program.err") &
 program_pid=$!
 
 window_up() { xwininfo -root -tree | grep -q '"ZEK6418": ("zek6418"'; }
