@@ -11,7 +11,9 @@ Outputs (relative to the repository root):
   resources/Ikony/*.bmp          24x24, 24-bit uncompressed Windows bitmaps
   resources/zek6418_icon.xpm     32x32 window icon, at most 16 colours
   resources/zek6418_icon16.xpm   16x16 window icon, at most 16 colours
-  resources/zek6418.png          64x64 RGBA icon for the desktop entry
+  resources/hicolor/NxN/apps/zek6418.png
+                                 RGBA icon for the desktop entry and the
+                                 menus, N = 48, 64, 128 and 256
 
   python3 tools/make_icons.py [--sheet PATH]
 
@@ -396,6 +398,8 @@ def toolbar_pictures():
 # Application icon: a thermometer in front of a small chart, on a 32x32 grid.
 
 ICON_GRID = 32
+# The hicolor theme sizes the desktop entry's icon is installed in.
+DESKTOP_ICON_SIZES = (48, 64, 128, 256)
 ICON_TILE = (24, 30, 44)
 ICON_TILE_EDGE = (150, 160, 180)
 ICON_GRID_LINES = (70, 80, 100)
@@ -507,19 +511,21 @@ def write_if_changed(path, data):
 
 
 def contact_sheet(images, scale=6, gap=6, columns=6):
-    """One PNG with every image enlarged (nearest neighbour) to about the
+    """One PNG with every image scaled (nearest neighbour) to about the
     same cell size, on the toolbar grey."""
     cell = TOOL_SIZE * scale
     rows = (len(images) + columns - 1) // columns
     width, height = columns * (cell + gap) + gap, rows * (cell + gap) + gap
     sheet = [(*TOOLBAR_GREY, 255)] * (width * height)
     for index, (size, rgb_pixels) in enumerate(images):
-        zoom = max(1, cell // size)
+        # Small images grow by a whole factor; one larger than a cell is sampled down.
+        drawn = size * (cell // size) if size <= cell else cell
         left = gap + (index % columns) * (cell + gap)
         top = gap + (index // columns) * (cell + gap)
-        for y in range(size * zoom):
-            for x in range(size * zoom):
-                sheet[(top + y) * width + left + x] = (*rgb_pixels[(y // zoom) * size + x // zoom], 255)
+        for y in range(drawn):
+            for x in range(drawn):
+                source = (y * size // drawn) * size + x * size // drawn
+                sheet[(top + y) * width + left + x] = (*rgb_pixels[source], 255)
     return png_bytes(width, height, sheet)
 
 
@@ -542,10 +548,11 @@ def main():
         write_if_changed(RESOURCES_DIR / file_name, xpm_text(variable, size, pixels).encode("ascii"))
         review.append((size, flatten(pixels, TOOLBAR_GREY)))
 
-    desktop_size = 64
-    pixels = render_app_icon(desktop_size, smooth=True)
-    write_if_changed(RESOURCES_DIR / "zek6418.png", png_bytes(desktop_size, desktop_size, pixels))
-    review.append((desktop_size, flatten(pixels, TOOLBAR_GREY)))
+    for size in DESKTOP_ICON_SIZES:
+        pixels = render_app_icon(size, smooth=True)
+        write_if_changed(RESOURCES_DIR / "hicolor" / f"{size}x{size}" / "apps" / "zek6418.png",
+                         png_bytes(size, size, pixels))
+        review.append((size, flatten(pixels, TOOLBAR_GREY)))
 
     if args.sheet:
         args.sheet.write_bytes(contact_sheet(review))

@@ -5,7 +5,7 @@
 class ZEK6418App : public wxApp {
 public:
     // Builds and shows the main window. The toolkit's command-line parsing is never started:
-    // the program takes no options.
+    // main() has answered the command line before the toolkit began.
     bool OnInit() override;
 };
 

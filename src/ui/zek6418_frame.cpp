@@ -21,7 +21,6 @@ using zek::program::state;
 namespace {
 // The longest the window waits for the worker to close its port and end before it goes.
 constexpr std::chrono::milliseconds kCloseWait{400};
-constexpr const char* kSearchOnStartVariable = "ZEK6418_SEARCH_ON_START";
 }  // namespace
 
 ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
@@ -55,7 +54,7 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
     CreateTimers(this);
     state().workingDir = wxGetCwd();
     // The demo start asks for a search as if the plug tool had been clicked.
-    if (wxGetEnv(kSearchOnStartVariable, nullptr)) {
+    if (wxGetEnv(zek::ui::kSearchOnStartVariable, nullptr)) {
         CallAfter([this] {
             wxCommandEvent click(wxEVT_COMMAND_TOOL_CLICKED, zek::ui::kToolSearch);
             click.SetEventObject(this);

@@ -6,6 +6,11 @@
 
 class wxTimerEvent;
 
+namespace zek::ui {
+// Set (to anything), the window searches for the thermometer as soon as it is up.
+inline constexpr const char* kSearchOnStartVariable = "ZEK6418_SEARCH_ON_START";
+}  // namespace zek::ui
+
 class ZEK6418Frame : public GUIFrame {
 public:
     explicit ZEK6418Frame(wxWindow* parent);

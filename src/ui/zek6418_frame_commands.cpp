@@ -1,6 +1,7 @@
 // The main toolbar's commands: search, trigger, refresh, save, load, about.
 
 #include <chrono>
+#include <string>
 
 #include <wx/button.h>
 #include <wx/notebook.h>
@@ -16,6 +17,7 @@
 #include "program/notebook_pages.h"
 #include "program/visible_state.h"
 #include "ui/zek6418_frame.h"
+#include "zek6418_version.h"
 
 using zek::program::state;
 
@@ -79,12 +81,14 @@ void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
 }
 
 void ZEK6418Frame::OnAbout(wxCommandEvent& /*event*/) {
-    zek::program::ShowMessageBox(
-        "Program demonstracyjny dla\n"
-        "8-kanałowego termometru PC\n"
-        "v.1.2\n"
-        "\n"
-        "opracowanie: zespół projektu ZEK6418\n"
-        "https://zek6418.example.org",
-        "Informacja o programie", wxOK | wxICON_INFORMATION);
+    const std::string text = std::string("Program demonstracyjny dla\n"
+                                         "8-kanałowego termometru PC\n"
+                                         "v.") +
+                             zek::kProgramVersion +
+                             "\n"
+                             "\n"
+                             "opracowanie: zespół projektu ZEK6418\n"
+                             "https://zek6418.example.org";
+    zek::program::ShowMessageBox(text.c_str(), "Informacja o programie",
+                                 wxOK | wxICON_INFORMATION);
 }

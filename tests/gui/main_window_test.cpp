@@ -21,9 +21,11 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include "dialog_expectations.h"
 #include "gui_test_support.h"
 #include "program/program_state.h"
 #include "support/scratch_folder.h"
+#include "ui/control_ids.h"
 #include "ui/tool_bitmap.h"
 
 namespace {
@@ -76,6 +78,18 @@ TEST_F(MainWindow, TitleSizeAndPages) {
     EXPECT_EQ(book->GetPage(0), frame->m_textPage);
     EXPECT_EQ(book->GetPage(1), frame->m_graphicPage);
     EXPECT_EQ(book->GetSelection(), 0);
+}
+
+// The about box names the version the build was configured with, not one written into it.
+TEST_F(MainWindow, AboutBoxShowsTheBuildVersion) {
+    const std::string about = std::string("Program demonstracyjny dla\n"
+                                          "8-kanałowego termometru PC\n"
+                                          "v." ZEK_EXPECTED_VERSION "\n"
+                                          "\n"
+                                          "opracowanie: zespół projektu ZEK6418\n"
+                                          "https://zek6418.example.org");
+    wxTEST_DIALOG(zek::test::ClickTool(frame, zek::ui::kToolAbout),
+                  zek::test::ExpectMessage(wxID_OK, about.c_str(), "Informacja o programie"));
 }
 
 TEST_F(MainWindow, ToolbarsCarryTheirIdsHelpAndSeparators) {

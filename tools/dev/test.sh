@@ -5,7 +5,11 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales
+# The package tests: dpkg-shlibdeps (dpkg-dev) for the package's dependencies, the
+# distribution's validators, man for its warnings, and xwd, xwininfo and python3 to watch the
+# unpacked program's window.
+zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales \
+    dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3
 # Numbers must read the same on a desktop whose decimal point is a comma.
 locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
 
