@@ -30,26 +30,18 @@
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
 #include "ui/zek6418_frame.h"
+#include "resident_memory.h"
 
 namespace {
 
+using zek::bench::kMegabyte;
+using zek::bench::ResidentMegabytes;
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kLongCellBytes = 10 * 1024 * 1024;
 constexpr int kPageSwitches = 10;
 constexpr int kSmallFileRows = 20;
-constexpr double kMegabyte = 1024.0 * 1024.0;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double ResidentMegabytes() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / kMegabyte;
-}
 
 // Counts the paint events of each window, so that a page turn is timed up to the end of its
 // drawing.

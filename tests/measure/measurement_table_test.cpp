@@ -31,6 +31,14 @@ MeasurementTable FilledBy(Writer writer, std::size_t filled) {
     return table;
 }
 
+void Empty(MeasurementTable& table, Emptying emptying) {
+    if (emptying == Emptying::Clear) {
+        table.ClearTable();
+    } else {
+        table.ClearForLoad();
+    }
+}
+
 struct ShrinkCase {
     Emptying emptying;
     Writer writer;
@@ -73,11 +81,7 @@ TEST_P(ShrinkRule, EmptiesEveryCellAndDeletesTheRowsOfItsRule) {
     ASSERT_EQ(table.RowCount(), given.rowCount);
     ASSERT_EQ(table.Rows(), given.rowsBefore);
 
-    if (given.emptying == Emptying::Clear) {
-        table.ClearTable();
-    } else {
-        table.ClearForLoad();
-    }
+    Empty(table, given.emptying);
 
     EXPECT_EQ(table.Rows(), given.rowsAfter);
     EXPECT_EQ(table.RowCount(), 0u);
@@ -113,11 +117,7 @@ TEST(MeasurementTable, AnEmptiedTableGivesItsMemoryBack) {
         if (given.longCellBytes > 0) table.SetCell(3, 2, std::string(given.longCellBytes, '7'));
         if (HeapBytesInUse() <= before) GTEST_SKIP() << "the allocator does not tell its figures";
 
-        if (given.emptying == Emptying::Clear) {
-            table.ClearTable();
-        } else {
-            table.ClearForLoad();
-        }
+        Empty(table, given.emptying);
         EXPECT_LT(HeapBytesInUse() - before, kEmptyTableBytes);
     }
 }
