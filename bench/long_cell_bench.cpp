@@ -1,11 +1,15 @@
-// The real main window with one very long cell: a file whose T1 cell holds 10 MB is loaded,
-// the pages are switched ten times with every chart line on, then a 20-row file replaces it.
-// Prints the time of the load and the switches, the process's resident memory next to the
-// file's size, and the resident memory after the small file next to the empty window's.
+// The real main window with one very long cell, from two files of 10 MB: one whose first T1
+// cell is an endless number, and one whose separators an editor turned into commas, so that
+// it reads as one cell. Each is loaded and the pages are switched ten times with every chart
+// line on, then a 20-row file replaces it. Prints the time of the load and the switches, the
+// process's resident memory next to the file's size, and the resident memory after the small
+// file next to the empty window's. An optional argument gives the size in megabytes.
 // Needs a display (run it under xvfb-run). Prints figures; asserts nothing.
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +33,8 @@
 #include "program/measurement_grid_table.h"
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
-#include "ui/zek6418_frame.h"
 #include "resident_memory.h"
+#include "ui/zek6418_frame.h"
 
 namespace {
 
@@ -115,6 +119,16 @@ std::string LongCellFile(std::size_t bytes) {
     return small.substr(0, t1) + cell + small.substr(t1End);
 }
 
+// A file of `bytes` whose separators an editor turned into commas, all but the last: one cell
+// holding every row's labels.
+std::string CommaFile(std::size_t bytes) {
+    const std::string rows = SmallFile(kSmallFileRows);
+    std::string file;
+    while (file.size() < bytes) file += rows;
+    std::replace(file.begin(), file.end() - 1, zek::measure::kCellSeparator, ',');
+    return file;
+}
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -127,6 +141,36 @@ bool Load(PaintCounter& counter, const std::string& path) {
     zek::program::RefreshMeasurementGrid();
     ObslugaUART().ReadMeasurementFile(wxString::FromUTF8(path));
     return WaitForPaint(counter, PageView(zek::program::state().modeNotebook->GetSelection()));
+}
+
+// Loads the long file, turns the pages, then loads the small file; prints the figures.
+void Measure(PaintCounter& counter, const char* what, const std::string& longPath,
+             const std::string& smallPath, double emptyResident) {
+    const double fileMegabytes =
+        static_cast<double>(std::filesystem::file_size(longPath)) / kMegabyte;
+    const auto start = Clock::now();
+    bool drawn = Load(counter, longPath);
+    const double loadSeconds = Seconds(Clock::now() - start);
+    drawn = drawn && SwitchPages(counter, kPageSwitches);
+    const double totalSeconds = Seconds(Clock::now() - start);
+    const double longResident = ResidentMegabytes();
+
+    drawn = drawn && Load(counter, smallPath) && SwitchPages(counter, 2);
+    const double smallResident = ResidentMegabytes();
+
+    std::printf("%s, %.1f MB\n", what, fileMegabytes);
+    if (!drawn) std::printf("  a page did not draw itself within ten minutes\n");
+    std::printf("  load                                  %8.3f s\n", loadSeconds);
+    std::printf("  load + %d page switches               %8.3f s (target < 1 s)\n", kPageSwitches,
+                totalSeconds);
+    std::printf(
+        "  resident after the switches           %8.1f MB: %.2f x the file over the empty "
+        "window (target < 3)\n",
+        longResident, (longResident - emptyResident) / fileMegabytes);
+    std::printf(
+        "  resident with the %d-row file loaded  %8.1f MB: %+.1f MB against empty "
+        "(target within 20 MB)\n",
+        kSmallFileRows, smallResident, smallResident - emptyResident);
 }
 
 }  // namespace
@@ -146,15 +190,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string folder = folderTemplate;
-    const std::string longPath = folder + "/long_cell.txt";
+    const std::string longCellPath = folder + "/long_cell.txt";
+    const std::string commaPath = folder + "/commas.txt";
     const std::string smallPath = folder + "/twenty_rows.txt";
-    if (!WriteFile(longPath, LongCellFile(longCellBytes)) ||
+    if (!WriteFile(longCellPath, LongCellFile(longCellBytes)) ||
+        !WriteFile(commaPath, CommaFile(longCellBytes)) ||
         !WriteFile(smallPath, SmallFile(kSmallFileRows))) {
         std::fprintf(stderr, "cannot write the files in %s\n", folder.c_str());
         return 1;
     }
-    const double fileMegabytes =
-        static_cast<double>(std::filesystem::file_size(longPath)) / kMegabyte;
+    // The files' texts were built here and are no part of what the window holds.
+    ::malloc_trim(0);
 
     wxEventLoop loop;
     wxEventLoopActivator activate(&loop);
@@ -168,34 +214,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double emptyResident = ResidentMegabytes();
+    std::printf("resident, empty window                  %8.1f MB\n", emptyResident);
+    Measure(counter, "20 rows, the first T1 cell one endless number", longCellPath, smallPath,
+            emptyResident);
+    Measure(counter, "rows whose separators became commas: one cell", commaPath, smallPath,
+            emptyResident);
 
-    const auto start = Clock::now();
-    bool drawn = Load(counter, longPath);
-    const double loadSeconds = Seconds(Clock::now() - start);
-    drawn = drawn && SwitchPages(counter, kPageSwitches);
-    const double totalSeconds = Seconds(Clock::now() - start);
-    const double longResident = ResidentMegabytes();
-
-    drawn = drawn && Load(counter, smallPath) && SwitchPages(counter, 2);
-    const double smallResident = ResidentMegabytes();
-    if (!drawn) std::printf("a page did not draw itself within ten minutes\n");
-
-    std::printf("file with a %.1f MB T1 cell, %d rows\n", fileMegabytes, kSmallFileRows);
-    std::printf("load                                  %8.3f s\n", loadSeconds);
-    std::printf("load + %d page switches               %8.3f s (target < 1 s)\n", kPageSwitches,
-                totalSeconds);
-    std::printf("resident, empty window                %8.1f MB\n", emptyResident);
-    std::printf(
-        "resident after the switches           %8.1f MB: %.2f x the file over the empty "
-        "window (target < 3)\n",
-        longResident, (longResident - emptyResident) / fileMegabytes);
-    std::printf(
-        "resident with the %d-row file loaded  %8.1f MB: %+.1f MB against empty "
-        "(target within 20 MB)\n",
-        kSmallFileRows, smallResident, smallResident - emptyResident);
-
-    std::remove(longPath.c_str());
-    std::remove(smallPath.c_str());
+    for (const std::string& path : {longCellPath, commaPath, smallPath}) std::remove(path.c_str());
     ::rmdir(folder.c_str());
     frame->Destroy();
     wxEntryCleanup();
