@@ -17,16 +17,18 @@
 #include "measure/measurement_table.h"
 #include "measure/record_parser.h"
 #include "measure/whole_file.h"
+#include "resident_memory.h"
 
 namespace {
 
+using zek::bench::kMegabyte;
+using zek::bench::ResidentMegabytes;
 using zek::measure::MeasurementTable;
 
 constexpr std::size_t kRows = MeasurementTable::kMaxRowIndex;
 constexpr int kRepeats = 5;
 // The toolkit's plain string table holding the same 655,340 cells.
 constexpr double kStringTableMegabytes = 91.0;
-constexpr double kMegabyte = 1024.0 * 1024.0;
 
 // What the thermometer sends for record `number`: fields one space apart, then CR LF.
 std::string DeviceRecord(unsigned number) {
@@ -57,16 +59,6 @@ double BestSecondsOf(const std::function<void()>& prepare, const std::function<v
         best = std::min(best, SecondsOf(work));
     }
     return best;
-}
-
-double ResidentMegabytes() {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / kMegabyte;
 }
 
 double HeapMegabytes() { return static_cast<double>(::mallinfo2().uordblks) / kMegabyte; }

@@ -34,6 +34,8 @@ locale_t CLocale() {
 
 // The reading as documented, step by step, with no care for speed.
 std::optional<double> DocumentedReading(std::string_view cellText, std::string_view label) {
+    // The cell ends, for the chart, after its first kReadableCellBytes bytes.
+    cellText = cellText.substr(0, zek::chart::kReadableCellBytes);
     const std::size_t labelAt = cellText.find(label);
     if (labelAt == std::string_view::npos) return std::nullopt;
     std::string value(cellText.substr(labelAt + label.size()));

@@ -78,13 +78,25 @@ void CheckProgress(const LoadedFile& loaded, std::string_view text, int range) {
     ZEK_FUZZ_REQUIRE(std::equal(heard.begin(), heard.end() - 1, expected.begin()));
 }
 
-// The pieces of the text that end with a separator: the only texts a cell may hold.
+// A piece without the C white space at its ends.
+std::string_view Trimmed(std::string_view piece) {
+    constexpr std::string_view kCWhiteSpace = " \t\n\v\f\r";
+    while (!piece.empty() && kCWhiteSpace.find(piece.front()) != std::string_view::npos) {
+        piece.remove_prefix(1);
+    }
+    while (!piece.empty() && kCWhiteSpace.find(piece.back()) != std::string_view::npos) {
+        piece.remove_suffix(1);
+    }
+    return piece;
+}
+
+// The pieces of the text that end with a separator, trimmed: the only texts a cell may hold.
 std::unordered_set<std::string_view> Pieces(std::string_view text) {
     std::unordered_set<std::string_view> pieces;
     std::size_t start = 0;
     for (std::size_t at = text.find(kCellSeparator); at != std::string_view::npos;
          at = text.find(kCellSeparator, start)) {
-        pieces.insert(text.substr(start, at - start));
+        pieces.insert(Trimmed(text.substr(start, at - start)));
         start = at + 1;
     }
     return pieces;
@@ -123,7 +135,8 @@ void CheckTable(const LoadedFile& loaded, std::string_view text) {
 }
 
 // Saving the loaded rows and loading the saved bytes gives the same rows back: every cell
-// came from one piece, so it holds no separator and carries the label of its own column.
+// came from one piece, so it holds no separator, has no white space at its ends and carries the
+// label of its own column.
 void CheckRoundTrip(const MeasurementTable& first) {
     const std::string saved = zek::measure::SerializeTable(first);
     const LoadedFile second = Load(saved, kProgressRanges[0]);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 #include "chart/classic_locale.h"
 #include "chart/sensor_labels.h"
@@ -63,29 +62,22 @@ double ReadLeadingNumber(const ValueText& value) {
     }
     const std::string_view digits = value.body.substr(0, length);
 
-    // strtod needs a NUL-terminated copy; device values fit the small buffer,
-    // and only a hand-made file with an endless number needs the heap.
-    constexpr std::size_t kShortNumberBytes = 64;
-    std::array<char, kShortNumberBytes> shortCopy{};
-    std::string longCopy;
-    char* copy = shortCopy.data();
-    const std::size_t bytesNeeded = 1 + digits.size() + 1;  // sign, digits, NUL
-    if (bytesNeeded > shortCopy.size()) {
-        longCopy.resize(bytesNeeded);
-        copy = longCopy.data();
-    }
-    char* end = copy;
+    // strtod needs a NUL-terminated copy. The value text is never longer than
+    // a readable part, so the copy always fits on the stack.
+    std::array<char, 1 + kReadableCellBytes + 1> copy;  // sign, digits, NUL
+    char* end = copy.data();
     if (value.sign != '\0') {
         *end++ = value.sign;
     }
     end += digits.copy(end, digits.size());
     *end = '\0';
-    return strtod_l(copy, nullptr, ClassicLocale());
+    return strtod_l(copy.data(), nullptr, ClassicLocale());
 }
 
 }  // namespace
 
 std::optional<double> ReadCellValue(std::string_view cellText, std::string_view label) {
+    cellText = ReadablePart(cellText);
     const std::size_t labelStart = cellText.find(label);
     if (labelStart == std::string_view::npos) {
         return std::nullopt;
@@ -95,7 +87,7 @@ std::optional<double> ReadCellValue(std::string_view cellText, std::string_view 
 }
 
 std::optional<double> ReadValueText(std::string_view valueText) {
-    const ValueText value = CleanValueText(valueText);
+    const ValueText value = CleanValueText(ReadablePart(valueText));
     const double number = ReadLeadingNumber(value);
     // A text that is not a number reads as zero too; only a written "0..." is a real zero.
     if (number == 0.0 && value.FirstChar() != '0') {

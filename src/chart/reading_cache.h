@@ -41,8 +41,14 @@ std::size_t ReadingCache::Refresh(const Table& table) {
     const auto tableRows = table.RowCount();
     const std::size_t rowCount = tableRows > 0 ? static_cast<std::size_t>(tableRows) : 0;
     const std::size_t rowsHeld = rows_.size() < rowCount ? rows_.size() : rowCount;
+    const bool shrinks = rows_.size() > rowCount;
     rows_.resize(rowCount);
     stamps_.resize(rowCount);
+    if (shrinks) {
+        // A cleared or replaced table gives back what its rows held here too.
+        rows_.shrink_to_fit();
+        stamps_.shrink_to_fit();
+    }
 
     std::size_t rowsRead = 0;
     for (std::size_t row = 0; row < rowCount; ++row) {

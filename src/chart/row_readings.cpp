@@ -10,6 +10,7 @@
 namespace zek::chart {
 
 void RowReadings::AddCell(std::string_view cellText) {
+    cellText = ReadablePart(cellText);
     // Where each label first occurs. Labels end with the value mark, so only
     // the bytes before each mark need comparing: one pass over the cell
     // instead of a search per label.

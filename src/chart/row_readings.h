@@ -14,7 +14,8 @@ struct SensorReading {
     bool accepted = false;
 };
 
-// Every sensor label of one table row, read once when the row is written.
+// Every sensor label of one table row, read once when the row is written;
+// only each cell's readable part (cell_value.h) is looked at.
 //
 // A row from the thermometer has one label per sensor column, but a
 // hand-edited file may put several labels in one cell or the same label in

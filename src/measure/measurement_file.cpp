@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 
+#include "measure/field_white_space.h"
+
 namespace zek::measure {
 
 namespace {
@@ -165,7 +167,7 @@ LoadOutcome LoadMeasurementText(std::string_view bytes, MeasurementTable& table,
             outcome.rowsLimitReached = true;
             break;
         }
-        row[*token.column] = token.text;
+        row[*token.column] = TrimWhiteSpace(token.text);
         if (*token.column == kLastColumn) {
             table.StoreFileRow(row, true);
             row = RowUpdate{};

@@ -36,9 +36,10 @@ std::string SerializeTable(const MeasurementTable& table);
 
 // Reads measurement file bytes into the table, from row `rowCount` on; the
 // caller empties the table first. The text ends at the first NUL byte. Each
-// piece before a separator goes whole into the column of the first label, in
-// column order, that it contains; a piece with no label is skipped. After a
-// "T8=" piece the next row begins. Text after the last separator is ignored.
+// piece before a separator, without the white space at its ends, goes into the
+// column of the first label, in column order, that it contains; a piece with
+// no label is skipped. After a "T8=" piece the next row begins. Text after the
+// last separator is ignored.
 // The sink hears each change of the progress value and 0 at the end.
 LoadOutcome LoadMeasurementText(std::string_view bytes, MeasurementTable& table,
                                 const ProgressSink& progress);

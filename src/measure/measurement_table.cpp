@@ -87,6 +87,9 @@ void MeasurementTable::EnsureRowExists(std::size_t row) {
 void MeasurementTable::EmptyAndShrink(std::size_t rowsSpared) {
     ClearCells();
     if (rowCount_ > rowsSpared) DeleteRows(0, rowCount_ - rowsSpared);
+    // A full table's row list alone holds a megabyte: an emptied table gives it back.
+    rows_.shrink_to_fit();
+    stamps_.shrink_to_fit();
     rowCount_ = 0;
     ++version_;
 }

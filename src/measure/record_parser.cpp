@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
+#include "measure/field_white_space.h"
+
 namespace zek::measure {
 
 namespace {
 
 constexpr auto kNotFound = std::string_view::npos;
 constexpr char kEndMark = 'C';
-// A byte of 0x80 or above is a character of the device's code page, never white space.
-constexpr std::string_view kTrailingWhiteSpace = " \t\n\v\f\r";
 constexpr std::size_t kNumberColumn = 0;
 constexpr std::size_t kFirstSensorColumn = 2;
-
-std::string_view TrimTrailingWhiteSpace(std::string_view text) {
-    const auto last = text.find_last_not_of(kTrailingWhiteSpace);
-    return text.substr(0, last == kNotFound ? 0 : last + 1);
-}
 
 // Where a needle next occurs at or after a cursor that only moves forward.
 // Remembering the last hit keeps the search for record starts linear when

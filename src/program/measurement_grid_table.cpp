@@ -12,7 +12,10 @@ wxString MeasurementGridTable::GetValue(int row, int col) {
         table_.Cell(static_cast<std::size_t>(row), static_cast<std::size_t>(col));
     // Latin-1 maps each byte to the character of the same number and back, so nothing is
     // lost on the way to the screen, bytes 0x80-0xFF included.
-    return wxString::From8BitData(bytes.data(), bytes.size());
+    if (bytes.size() <= kMaxShownChars) return wxString::From8BitData(bytes.data(), bytes.size());
+    wxString shown = wxString::From8BitData(bytes.data(), kMaxShownChars - 1);
+    shown += kCutMark;
+    return shown;
 }
 
 bool MeasurementGridTable::IsEmptyCell(int row, int col) {

@@ -1,8 +1,10 @@
 #pragma once
 // The grid's view of the measurement table. Cells are the exact bytes the device or a file
-// gave; the grid shows each byte as one character and never changes them.
+// gave; the grid shows each byte as one character, cuts a very long cell short on the screen
+// only, and never changes them.
 
 #include <array>
+#include <cstddef>
 
 #include <wx/grid.h>
 
@@ -12,6 +14,11 @@ namespace zek::program {
 
 class MeasurementGridTable : public wxGridTableBase {
 public:
+    // A cell shows at most this many characters: a longer one shows its first bytes and then
+    // kCutMark, so drawing a cell costs the same however long a hand-made file made it.
+    static constexpr std::size_t kMaxShownChars = 256;
+    static constexpr wxChar kCutMark = 0x2026;  // "…"
+
     explicit MeasurementGridTable(const measure::MeasurementTable& table);
 
     int GetNumberRows() override { return shownRows_; }

@@ -1,5 +1,7 @@
 // ObslugaUART's table and file operations: the clear, the load and the save with their dialogs.
 
+#include <malloc.h>
+
 #include <cstring>
 #include <string>
 
@@ -28,6 +30,12 @@ constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
 
 std::string LocalPath(const wxString& path) { return std::string(path.fn_str()); }
 
+// The allocator keeps what is freed for reuse, and once a big block has come and gone it
+// stops handing big blocks straight back to the system: a table that held a long cell, or the
+// bytes of a big file, would stay in the process. An emptied or replaced table hands back
+// what is free.
+void ReturnFreedMemory() { ::malloc_trim(0); }
+
 void RedrawChartIfShown() {
     auto& s = state();
     if (s.modeNotebook && s.modeNotebook->GetSelection() == zek::program::kGraphicPage && s.chartPanel) {
@@ -50,12 +58,14 @@ void ObslugaUART::ClearTable() {
         zek::link::ParkedScope parked(s.link.gate);
         s.table.ClearTable();
     }
+    ReturnFreedMemory();
     zek::program::RefreshMeasurementGrid();
 }
 
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
     s.table.ClearForLoad();
+    ReturnFreedMemory();
     zek::program::RefreshMeasurementGrid();
     if (s.comStatusCtrl) s.comStatusCtrl->Clear();
 
@@ -69,7 +79,7 @@ void ObslugaUART::LoadMeasurements(const wxString& folder) {
 void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     using zek::measure::ReadStatus;
     auto& s = state();
-    const zek::measure::ReadResult file = zek::measure::ReadWholeFile(LocalPath(path));
+    zek::measure::ReadResult file = zek::measure::ReadWholeFile(LocalPath(path));
     if (file.status == ReadStatus::Empty) return;
     if (file.status != ReadStatus::Ok) {
         ShowMessageBox("Błąd otwarcia pliku", "BŁĄD", wxOK | wxICON_ERROR);
@@ -83,6 +93,10 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     }
     const zek::measure::LoadOutcome outcome =
         zek::measure::LoadMeasurementText(file.bytes, s.table, progress);
+    // The table holds its own copy of every cell: the file's bytes go before the message
+    // below can keep them waiting for the user.
+    std::string().swap(file.bytes);
+    ReturnFreedMemory();
     zek::program::RefreshMeasurementGrid();
     if (outcome.rowsLimitReached) {
         ShowMessageBox(

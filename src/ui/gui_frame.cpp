@@ -166,6 +166,8 @@ void GUIFrame::SetUpGrid() {
     grid->SetRowLabelSize(50);
     grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
+    // Each text stays inside its own cell, however long, and never spills over its neighbours.
+    grid->SetDefaultCellOverflow(false);
     grid->SetMinSize(wxSize(-1, kGridHeight));
     grid->SetMaxSize(wxSize(-1, kGridHeight));
 }

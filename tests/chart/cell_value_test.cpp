@@ -23,6 +23,9 @@ struct CellCase {
 
 std::ostream& operator<<(std::ostream& out, const CellCase& c) { return out << c.name; }
 
+// Bytes without a label that leave `room` bytes of the readable part after them.
+std::string Filler(std::size_t room) { return std::string(kReadableCellBytes - room, 'x'); }
+
 const std::vector<CellCase>& CellCases() {
     static const std::vector<CellCase> cases = {
         {"SignApartFromDigits", "T3=+ 21.7'C", "T3=", 21.7},
@@ -70,6 +73,15 @@ const std::vector<CellCase>& CellCases() {
         {"UnderflowReadsAsZero", "T8=1e-999", "T8=", std::nullopt},
         {"NumberLongerThanAnyDeviceSends", "T8=1" + std::string(80, '0') + "'C", "T8=", 1e80},
         {"LongWhiteSpaceRun", "T8=" + std::string(1000, ' ') + "-7.25'C", "T8=", -7.25},
+        // Only a cell's readable part counts, as though the cell ended there.
+        {"NumberAtTheStartOfAHugeCell", "T1=+ 21.5'C" + std::string(8 << 20, '7'), "T1=", 21.5},
+        {"NumberEndingAtTheBound", Filler(7) + "T2=21.5", "T2=", 21.5},
+        {"NumberCutByTheBound", Filler(5) + "T2=21.5", "T2=", 21.0},
+        {"LabelCutByTheBound", Filler(2) + "T2=5", "T2=", std::nullopt},
+        {"LabelBeyondTheBound", Filler(0) + "T2=5", "T2=", std::nullopt},
+        {"FirstLabelInsideCountsOverALaterOne", "T3=4" + Filler(4) + "T3=5", "T3=", 4.0},
+        {"WhiteSpaceRunPastTheBound", "T8=" + std::string(kReadableCellBytes, ' ') + "5",
+         "T8=", std::nullopt},
     };
     return cases;
 }

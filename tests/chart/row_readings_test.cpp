@@ -45,6 +45,18 @@ TEST(RowReadingsTest, AgreesWithReadingEachLabelOfEachCell) {
     }
 }
 
+TEST(RowReadingsTest, ReadsOnlyTheReadablePartOfEachCell) {
+    RowReadings row;
+    row.AddCell(std::string(kReadableCellBytes, '=') + "T1=5");
+    row.AddCell("T2=7'C" + std::string(3 << 20, ' ') + "T3=9");
+    row.AddCell(std::string(kReadableCellBytes - 3, 'T') + "T4=6");
+    ASSERT_EQ(row.Readings().size(), 2u);
+    EXPECT_EQ(row.Readings()[0].sensor, 1);
+    EXPECT_EQ(row.Readings()[0].value, 7.0);
+    EXPECT_EQ(row.Readings()[1].sensor, 3);
+    EXPECT_FALSE(row.Readings()[1].accepted) << "its value lies past the readable part";
+}
+
 TEST(RowReadingsTest, CellsWithoutLabelsGiveNothing) {
     const std::vector<std::string> cells = {"", "N:1", "Time:12:00:00", "T1", "T1:5", "=5", "T9=4"};
     RowReadings row;

@@ -172,6 +172,57 @@ TEST_F(FileCommands, BadFilesHaveADefinedOutcome) {
     EXPECT_EQ(state().table.RowCount(), 0u);
 }
 
+// A hand-made file's cell of megabytes: the grid shows its start inside its own cell, the
+// chart reads its value, and the table keeps every byte for the save.
+TEST_F(FileCommands, AHugeCellShowsItsStartAndKeepsEveryByte) {
+    using zek::program::MeasurementGridTable;
+    constexpr std::size_t kMaxShown = MeasurementGridTable::kMaxShownChars;
+    std::string huge = "T1=+ 21.5'C ";
+    for (std::size_t i = 0; huge.size() < 3 * 1024 * 1024; ++i) {
+        huge.push_back(static_cast<char>(i % 7 == 0 ? 0xB0 : 'a' + i % 26));
+    }
+    const std::string fits = "T2=" + std::string(kMaxShown - 3, 'x');
+    const std::string cut = "T3=" + std::string(kMaxShown - 2, 'y');
+    std::string file;
+    for (int row = 0; row < 3; ++row) {
+        file += "N:0000" + std::to_string(row + 1) + ";Time:00:00:0" + std::to_string(row) + ";";
+        file += (row == 1 ? huge : "T1=+ 20.0'C") + ";";
+        file += (row == 1 ? fits : "T2=+ 20.0'C") + ";";
+        file += (row == 1 ? cut : "T3=+ 20.0'C") + ";";
+        for (int sensor = 4; sensor <= 8; ++sensor)
+            file += "T" + std::to_string(sensor) + "=+ 20.0'C;";
+    }
+    TempFolder folder;
+    std::ofstream(folder.path() / "duzy.txt", std::ios::binary) << file;
+
+    Load(folder, "duzy.txt");
+    wxGrid* grid = state().measurementGrid;
+    EXPECT_FALSE(grid->GetDefaultCellOverflow());
+    EXPECT_FALSE(grid->GetCellOverflow(1, 2));
+    const wxString shownHuge = grid->GetCellValue(1, 2);
+    EXPECT_EQ(shownHuge.length(), kMaxShown);
+    const wxString cutMark = wxString::FromUTF8("…");
+    EXPECT_EQ(shownHuge, wxString::From8BitData(huge.data(), kMaxShown - 1) + cutMark);
+    EXPECT_EQ(grid->GetCellValue(1, 3), wxString(fits)) << "a cell of the most characters is whole";
+    EXPECT_EQ(grid->GetCellValue(1, 4), wxString(cut.substr(0, kMaxShown - 1)) + cutMark);
+    EXPECT_EQ(state().table.Cell(1, 2), huge);
+
+    // Both pages drawn with the huge cell in view, the chart line of sensor 1 on.
+    state().chart.channelMask = 0xFF;
+    state().modeNotebook->SetSelection(1);
+    const auto& readings = state().chart.readings.Rows();
+    ASSERT_TRUE(PumpUntil([&] { return readings.size() == 3; }));
+    state().modeNotebook->SetSelection(0);
+    zek::test::PumpFor(std::chrono::milliseconds(50));
+    ASSERT_FALSE(readings[1].Readings().empty());
+    EXPECT_EQ(readings[1].Readings().front().sensor, 0);
+    EXPECT_TRUE(readings[1].Readings().front().accepted);
+    EXPECT_EQ(readings[1].Readings().front().value, 21.5);
+
+    Save(folder, "kopia.txt");
+    EXPECT_TRUE(ReadFile(folder.path() / "kopia.txt") == file) << "the save is byte-exact";
+}
+
 class FileCommandsWhileMeasuring : public FileCommands {
 protected:
     void SetUp() override {

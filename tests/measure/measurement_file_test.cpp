@@ -46,9 +46,25 @@ const LoadCase kLoadCases[] = {
      "N:1;T8=x;N:2;T1=y;",
      {Partial({{0, "N:1"}, {9, "T8=x"}}), Partial({{0, "N:2"}, {2, "T1=y"}})},
      1},
-    {"LineBreaksAndSpacesStayInTheToken",
-     "N:1\r\n; \nT8=x \r\n;",
-     {Partial({{0, "N:1\r\n"}, {9, " \nT8=x \r\n"}})},
+    {"CrLfBetweenRowsIsDropped",
+     "N:1;T8=x;\r\nN:2;T8=y;\r\n",
+     {Partial({{0, "N:1"}, {9, "T8=x"}}), Partial({{0, "N:2"}, {9, "T8=y"}})},
+     2},
+    {"LfAndCrAroundPiecesAreDropped",
+     "\nN:1\r;\n\rT8=x\n;\r",
+     {Partial({{0, "N:1"}, {9, "T8=x"}})},
+     1},
+    {"SpacesAndTabsAroundPiecesAreDropped",
+     " \tN:1 \t;\t T1=+ 20.5'C  ;  T8=x\t;",
+     {Partial({{0, "N:1"}, {2, "T1=+ 20.5'C"}, {9, "T8=x"}})},
+     1},
+    {"WhiteSpaceInsideAPieceStays",
+     "N:1\r\n T1=2;T8=+ 1\t2'C;",
+     {Partial({{0, "N:1\r\n T1=2"}, {9, "T8=+ 1\t2'C"}})},
+     1},
+    {"WhiteSpaceOnlyPiecesAreSkipped",
+     "N:1;\r\n;  \t;T8=x;",
+     {Partial({{0, "N:1"}, {9, "T8=x"}})},
      1},
     {"TokensWithoutLabelAreSkipped",
      "garbage;N:1;2;;;T8=x;",
@@ -115,8 +131,9 @@ TEST(MeasurementFile, SavesTheFilledRowsAsCellTextsEachClosedBySeparator) {
     EXPECT_EQ(std::count(text.begin(), text.end(), ';'), 20);
 }
 
-// Cells that begin with their own label and carry every byte value the file
-// can hold, apart from the characters that start labels.
+// Cells that begin with their own label, end with the device's end mark and
+// carry every byte value the file can hold in between, apart from the
+// characters that start labels.
 MeasurementTable RichTable(std::size_t rows) {
     std::string values;
     for (int value = 1; value < 256; ++value) {
@@ -131,7 +148,8 @@ MeasurementTable RichTable(std::size_t rows) {
             if (column != kLastColumn && (row + column) % 7 == 0)
                 continue;  // some cells stay empty
             const std::size_t offset = (row * 13 + column * 29) % 200;
-            texts[column] = std::string(recordLabels[column]) + values.substr(offset, row % 40);
+            texts[column] =
+                std::string(recordLabels[column]) + values.substr(offset, row % 40) + "C";
             cells[column] = texts[column];
         }
         table.StoreFileRow(cells, true);
@@ -159,6 +177,46 @@ TEST_F(MeasurementFileOnDisk, RoundTripsByteForByte) {
     for (std::size_t row = 0; row < 500; ++row)
         ASSERT_EQ(RowCells(loaded, row), RowCells(saved, row)) << row;
     EXPECT_EQ(SerializeTable(loaded), text);
+}
+
+// A saved file that an editor has laid out in lines reads like the file it was, and saving
+// what it read gives that file back byte for byte.
+TEST(MeasurementFile, AFileLaidOutInLinesReadsLikeTheSavedOne) {
+    struct Layout {
+        const char* name;
+        std::string beforeCell;
+        std::string afterRow;
+    };
+    const Layout layouts[] = {
+        {"as saved", "", ""},
+        {"a row per line, CR LF", "", "\r\n"},
+        {"a row per line, LF", "", "\n"},
+        {"a cell per line, indented", "\t", "\r\n"},
+        {"a blank line between rows", " ", "\r\n\r\n"},
+    };
+    constexpr unsigned kRows = 30;
+    MeasurementTable original;
+    for (unsigned number = 1; number <= kRows; ++number)
+        ParsePending(DeviceRecord(number), original);
+    const std::string saved = SerializeTable(original);
+
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        std::string edited;
+        for (unsigned row = 0; row < kRows; ++row) {
+            for (std::size_t column = 0; column < kColumns; ++column) {
+                edited += layout.beforeCell + std::string(original.Cell(row, column)) + ";";
+            }
+            edited += layout.afterRow;
+        }
+        MeasurementTable loaded;
+        const LoadOutcome outcome = LoadMeasurementText(edited, loaded, {});
+        EXPECT_EQ(outcome.rowsRead, kRows);
+        for (unsigned row = 0; row < kRows; ++row) {
+            ASSERT_EQ(RowCells(loaded, row), DeviceCells(row + 1)) << "row " << row;
+        }
+        EXPECT_EQ(SerializeTable(loaded), saved);
+    }
 }
 
 TEST(MeasurementFile, LoadingTwentyRowsIntoTwentyLeavesOneEmptyRowMore) {

@@ -1,6 +1,7 @@
 #include "measure/measurement_table.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <functional>
 #include <string>
@@ -28,6 +29,14 @@ MeasurementTable FilledBy(Writer writer, std::size_t filled) {
         }
     }
     return table;
+}
+
+void Empty(MeasurementTable& table, Emptying emptying) {
+    if (emptying == Emptying::Clear) {
+        table.ClearTable();
+    } else {
+        table.ClearForLoad();
+    }
 }
 
 struct ShrinkCase {
@@ -72,11 +81,7 @@ TEST_P(ShrinkRule, EmptiesEveryCellAndDeletesTheRowsOfItsRule) {
     ASSERT_EQ(table.RowCount(), given.rowCount);
     ASSERT_EQ(table.Rows(), given.rowsBefore);
 
-    if (given.emptying == Emptying::Clear) {
-        table.ClearTable();
-    } else {
-        table.ClearForLoad();
-    }
+    Empty(table, given.emptying);
 
     EXPECT_EQ(table.Rows(), given.rowsAfter);
     EXPECT_EQ(table.RowCount(), 0u);
@@ -86,6 +91,36 @@ TEST_P(ShrinkRule, EmptiesEveryCellAndDeletesTheRowsOfItsRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShrinkRule, testing::ValuesIn(kShrinkCases));
+
+std::size_t HeapBytesInUse() { return ::mallinfo2().uordblks; }
+
+// An emptied table holds no more of the heap than a new one, whatever it held before: a full
+// table's rows, or one cell of megabytes.
+TEST(MeasurementTable, AnEmptiedTableGivesItsMemoryBack) {
+    struct MemoryCase {
+        const char* name;
+        std::size_t rows;
+        std::size_t longCellBytes;
+        Emptying emptying;
+    };
+    const MemoryCase cases[] = {
+        {"full table, clear", MeasurementTable::kMaxRowIndex, 0, Emptying::Clear},
+        {"full table, load start", MeasurementTable::kMaxRowIndex, 0, Emptying::LoadStart},
+        {"a 10 MB cell, load start", 20, 10 << 20, Emptying::LoadStart},
+    };
+    // A table's twenty empty rows take a few hundred bytes; a full one's row list a megabyte.
+    constexpr std::size_t kEmptyTableBytes = 4096;
+    for (const MemoryCase& given : cases) {
+        SCOPED_TRACE(given.name);
+        const std::size_t before = HeapBytesInUse();
+        MeasurementTable table = FilledBy(Writer::Parser, given.rows);
+        if (given.longCellBytes > 0) table.SetCell(3, 2, std::string(given.longCellBytes, '7'));
+        if (HeapBytesInUse() <= before) GTEST_SKIP() << "the allocator does not tell its figures";
+
+        Empty(table, given.emptying);
+        EXPECT_LT(HeapBytesInUse() - before, kEmptyTableBytes);
+    }
+}
 
 TEST(MeasurementTable, AfterAClearTheNextRecordFillsRowZeroAndTheGridGrowsOnlyAtItsEnd) {
     MeasurementTable table = FilledBy(Writer::Parser, 25);

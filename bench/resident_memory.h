@@ -1,0 +1,22 @@
+#pragma once
+// The process's resident memory as the system counts it, for the benchmarks' memory figures.
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace zek::bench {
+
+inline constexpr double kMegabyte = 1024.0 * 1024.0;
+
+inline double ResidentMegabytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / kMegabyte;
+}
+
+}  // namespace zek::bench
