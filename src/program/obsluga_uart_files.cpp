@@ -27,6 +27,8 @@ constexpr unsigned long kClearWaitMs = 400;
 constexpr const char* kFileFilter = "format TXT (*.txt)|*.txt";
 constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
 constexpr int kGraphicPage = 1;
+constexpr const char* kEarlierContentsLost =
+    "\nNie udało się zachować w całości poprzedniej zawartości pliku.";
 
 std::string LocalPath(const wxString& path) { return std::string(path.fn_str()); }
 
@@ -120,9 +122,10 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     const zek::measure::WriteResult written =
         zek::measure::WriteFileReplacing(LocalPath(fileDialog.GetPath()), text);
     if (!written.ok()) {
-        const wxString message = wxString::FromUTF8("Nie udało się zapisać pliku pomiarów:\n") +
-                                 fileDialog.GetPath() + "\n" +
-                                 wxString::FromUTF8(std::strerror(written.systemError));
+        wxString message = wxString::FromUTF8("Nie udało się zapisać pliku pomiarów:\n") +
+                           fileDialog.GetPath() + "\n" +
+                           wxString::FromUTF8(std::strerror(written.systemError));
+        if (written.earlierContentsLost) message += wxString::FromUTF8(kEarlierContentsLost);
         wxMessageDialog(nullptr, message, wxString::FromUTF8("BŁĄD"), wxOK | wxICON_ERROR)
             .ShowModal();
     }

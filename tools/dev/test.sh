@@ -5,9 +5,13 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales
-# Numbers must read the same on a desktop whose decimal point is a comma.
+zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd util-linux
+# Numbers must read the same on a desktop whose decimal point is a comma, and system error
+# texts must come in its language (libc-l10n holds the C library's translations).
 locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+# An ordinary second account: saves over another user's file, and ports left usable by them.
+id -u zek6418-test >/dev/null 2>&1 ||
+    useradd --system --no-create-home --shell /usr/sbin/nologin zek6418-test
 
 run_ctest() {
     local dir="$1"
