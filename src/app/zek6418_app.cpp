@@ -2,6 +2,7 @@
 
 #include <wx/icon.h>
 
+#include "app/message_language.h"
 #include "app/shutdown_on_signal.h"
 #include "ui/zek6418_frame.h"
 #include "zek6418_icon.xpm"
@@ -10,6 +11,7 @@ ZEK6418App::ZEK6418App() = default;
 ZEK6418App::~ZEK6418App() = default;
 
 bool ZEK6418App::OnInit() {
+    zek::app::UseDesktopLanguageForMessages();
     // Listening starts before the window exists: a signal that comes while it is being built
     // closes it as soon as the main loop runs. Before this point nothing is open to clean up.
     shutdownOnSignal_ = std::make_unique<zek::app::ShutdownOnSignal>();

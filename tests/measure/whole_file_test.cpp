@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "case_name.h"
+#include "support/scoped_tmpfs.h"
 #include "support/test_user.h"
 #include "temp_folder.h"
 
@@ -69,24 +69,9 @@ private:
 
 class WholeFile : public TempFolder {};
 
-// A tmpfs of 64 KiB mounted on a folder for one test, so a disk runs full; unmounted when
-// the object goes, also when the test fails.
-class SmallDisk {
-public:
-    static constexpr std::size_t kSize = 64 * 1024;
-    explicit SmallDisk(const std::string& folder)
-        : folder_(folder), mounted_(::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0) {}
-    ~SmallDisk() {
-        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-
-private:
-    std::string folder_;
-    bool mounted_;
-};
+// The disk of the full-disk cases.
+constexpr std::size_t kSmallDiskSize = 64 * 1024;
+constexpr const char* kSmallDiskOptions = "size=64k";
 
 enum class Who { Me, TestUser };
 
@@ -110,7 +95,7 @@ struct SaveCase {
 };
 
 constexpr std::size_t kSmall = 3000;
-constexpr std::size_t kTooBig = 2 * SmallDisk::kSize;
+constexpr std::size_t kTooBig = 2 * kSmallDiskSize;
 constexpr mode_t kTableUmask = 027;
 
 const SaveCase kSaveCases[] = {
@@ -187,9 +172,9 @@ TEST_P(SaveTable, KeepsThePromises) {
     ASSERT_EQ(::chmod(folder_.c_str(), 0711), 0);  // the test user passes through
     const std::string scene = PathOf("scene");
     ASSERT_TRUE(fs::create_directory(scene));
-    std::optional<SmallDisk> disk;
+    std::optional<zek::test::ScopedTmpfs> disk;
     if (given.folder == Folder::SmallDisk) {
-        disk.emplace(scene);
+        disk.emplace(scene, kSmallDiskOptions);
         if (!disk->mounted()) GTEST_SKIP() << "needs to mount a tmpfs (root)";
     }
     const bool rootsFolder = given.folder == Folder::RootOwned || given.folder == Folder::Sticky;
