@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -99,7 +100,7 @@ mode_t CurrentUmask() {
         if (field == kUmaskField) {
             std::string octal;
             status >> octal;
-            return static_cast<mode_t>(std::stoul(octal, nullptr, 8));
+            return static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8));
         }
     }
     const mode_t mask = ::umask(022);

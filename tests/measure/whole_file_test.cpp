@@ -344,6 +344,19 @@ TEST_F(WholeFile, WritesThroughASymbolicLink) {
     EXPECT_EQ(ReadBytes(PathOf("data/real.txt")), "new;");
 }
 
+// Written in place (the file has a second name), a write that fails after its first bytes
+// cannot keep the old contents, and says so.
+TEST_F(WholeFile, AFailureAmidAWriteInPlaceSaysTheEarlierContentsAreLost) {
+    WriteBytes(PathOf("pomiary.txt"), std::string(8000, 'o'));
+    ASSERT_EQ(::link(PathOf("pomiary.txt").c_str(), PathOf("kopia.txt").c_str()), 0);
+    const ScopedFileSizeLimit limit(4096);
+    // Shorter than the old contents, so the room is there already; the limit stops the write.
+    const WriteResult written = WriteFileReplacing(PathOf("pomiary.txt"), std::string(6000, 'n'));
+    EXPECT_EQ(written.failedStage, WriteStage::Write);
+    EXPECT_EQ(written.systemError, EFBIG);
+    EXPECT_TRUE(written.earlierContentsLost);
+}
+
 TEST_F(WholeFile, FailedWriteLeavesTheEarlierFileAndNoTemporary) {
     WriteBytes(PathOf("kept.txt"), "earlier;");
     fs::create_directory(PathOf("folder"));

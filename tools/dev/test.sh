@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd util-linux
+zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd
 # Numbers must read the same on a desktop whose decimal point is a comma, and system error
 # texts must come in its language (libc-l10n holds the C library's translations).
 locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
