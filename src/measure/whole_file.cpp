@@ -210,13 +210,12 @@ WriteResult WriteInPlace(const fs::path& target, std::string_view bytes) {
         const int reserved = ::posix_fallocate(file.get(), 0, static_cast<off_t>(bytes.size()));
         if (reserved != 0) return {WriteStage::Reserve, reserved};
     }
-    const auto lost = [](WriteStage stage, int error) {
-        return WriteResult{stage, error, true};
-    };
+    const auto lost = [](WriteStage stage, int error) { return WriteResult{stage, error, true}; };
     std::size_t written = 0;
     if (!WriteAll(file.get(), bytes, written)) {
         const int error = errno;
-        return written == 0 ? WriteResult{WriteStage::Write, error} : lost(WriteStage::Write, error);
+        return written == 0 ? WriteResult{WriteStage::Write, error}
+                            : lost(WriteStage::Write, error);
     }
     if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
         return lost(WriteStage::Write, errno);

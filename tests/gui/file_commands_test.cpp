@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -201,8 +201,8 @@ TEST_F(FileCommands, OnAPolishDesktopTheSystemsReasonIsPolishAndNumbersKeepTheir
     zek::app::UseDesktopLanguageForMessages();
     FillRows(2);
     const wxString target = wxString::FromUTF8((readOnly / "pomiary.txt").string());
-    const std::string message = "Nie udało się zapisać pliku pomiarów:\n" +
-                                std::string(target.utf8_str()) + "\n" + reason;
+    const std::string message =
+        "Nie udało się zapisać pliku pomiarów:\n" + std::string(target.utf8_str()) + "\n" + reason;
     wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
                   wxExpectModal<wxDirDialog>(wxString::FromUTF8(readOnly.string())),
                   zek::test::ExpectFileDialog(target),

@@ -35,7 +35,9 @@ const OpenDialog kOpenDialogs[] = {
      },
      wxID_NO},
     {"MessageBox",
-     [] { return ShowMessageBox("Brak danych do zapisu", "Informacja", wxOK | wxICON_INFORMATION); },
+     [] {
+         return ShowMessageBox("Brak danych do zapisu", "Informacja", wxOK | wxICON_INFORMATION);
+     },
      wxID_CANCEL},
     {"FileDialog",
      [] {
@@ -45,7 +47,10 @@ const OpenDialog kOpenDialogs[] = {
      },
      wxID_CANCEL},
     {"FolderDialog",
-     [] { return wxDirDialog(nullptr, wxString::FromUTF8("Wybór katalogu do zapisu"), "/").ShowModal(); },
+     [] {
+         return wxDirDialog(nullptr, wxString::FromUTF8("Wybór katalogu do zapisu"), "/")
+             .ShowModal();
+     },
      wxID_CANCEL},
 };
 

@@ -88,7 +88,7 @@ struct SaveCase {
     Folder folder;
     std::optional<Who> targetOwner;  // no target file when empty
     mode_t targetMode;
-    bool secondName;  // the target has another hard link beside it
+    bool secondName;    // the target has another hard link beside it
     bool plantedLinks;  // symbolic links to another file wait at temporary-looking names
     std::size_t newSize;
     bool succeeds;
@@ -105,8 +105,8 @@ const SaveCase kSaveCases[] = {
     {"HardLink", Who::Me, Folder::Own, Who::Me, 0644, true, false, kSmall, true},
     {"UnwritableFolder", Who::TestUser, Folder::RootOwned, Who::TestUser, 0644, false, false,
      kSmall, true},
-    {"StickyFolderOthersFile", Who::TestUser, Folder::Sticky, Who::Me, 0666, false, false,
-     kSmall, true},
+    {"StickyFolderOthersFile", Who::TestUser, Folder::Sticky, Who::Me, 0666, false, false, kSmall,
+     true},
     {"StickyFolderNewFile", Who::TestUser, Folder::Sticky, std::nullopt, 0, false, false, kSmall,
      true},
     {"FullDisk", Who::Me, Folder::SmallDisk, Who::Me, 0644, false, false, kTooBig, false},
@@ -189,8 +189,7 @@ TEST_P(SaveTable, KeepsThePromises) {
     const std::string newer = Filled(given.newSize, 'A');
     if (given.targetOwner) {
         WriteBytes(target, earlier);
-        ASSERT_EQ(::chown(target.c_str(), uidOf(*given.targetOwner), gidOf(*given.targetOwner)),
-                  0);
+        ASSERT_EQ(::chown(target.c_str(), uidOf(*given.targetOwner), gidOf(*given.targetOwner)), 0);
         ASSERT_EQ(::chmod(target.c_str(), given.targetMode), 0);
         if (given.secondName) {
             ASSERT_EQ(::link(target.c_str(), secondName.c_str()), 0);
@@ -201,8 +200,8 @@ TEST_P(SaveTable, KeepsThePromises) {
         // The names an earlier version would have tried, and some of the shape used now.
         WriteBytes(elsewhere, "elsewhere;");
         for (int n = 0; n < 200; ++n) {
-            const std::string planted = ".pomiary.txt." + std::to_string(::getpid()) + "." +
-                                        std::to_string(n) + ".tmp";
+            const std::string planted =
+                ".pomiary.txt." + std::to_string(::getpid()) + "." + std::to_string(n) + ".tmp";
             fs::create_symlink(elsewhere, scene + "/" + planted);
             fs::create_symlink(elsewhere, scene + "/.pomiary.txt." + std::to_string(100000 + n));
         }
@@ -223,8 +222,8 @@ TEST_P(SaveTable, KeepsThePromises) {
         result = DecodeOutcome(*code);
     }
 
-    EXPECT_EQ(result.ok(), given.succeeds) << "stage " << static_cast<int>(result.failedStage)
-                                           << ", error " << result.systemError;
+    EXPECT_EQ(result.ok(), given.succeeds)
+        << "stage " << static_cast<int>(result.failedStage) << ", error " << result.systemError;
     EXPECT_FALSE(result.earlierContentsLost);
     const std::string kept = ReadBytes(target);
     EXPECT_TRUE(kept == (given.succeeds ? newer : earlier))
@@ -232,8 +231,8 @@ TEST_P(SaveTable, KeepsThePromises) {
     if (factsBefore) {
         EXPECT_EQ(FactsOf(target), *factsBefore);
     } else if (given.succeeds) {
-        EXPECT_EQ(FactsOf(target), (FileFacts{uidOf(given.saver), FactsOf(target).group,
-                                               0666 & ~kTableUmask, 1}));
+        EXPECT_EQ(FactsOf(target),
+                  (FileFacts{uidOf(given.saver), FactsOf(target).group, 0666 & ~kTableUmask, 1}));
     }
     if (given.secondName) {
         EXPECT_TRUE(ReadBytes(secondName) == kept) << "the other name shows other bytes";

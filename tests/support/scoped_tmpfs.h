@@ -12,7 +12,8 @@ namespace zek::test {
 class ScopedTmpfs {
 public:
     ScopedTmpfs(const std::string& folder, const char* options, unsigned long flags = 0)
-        : folder_(folder), mounted_(::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) == 0) {}
+        : folder_(folder),
+          mounted_(::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) == 0) {}
     ~ScopedTmpfs() {
         if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
     }
