@@ -17,7 +17,7 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // A question is answered "no", so the program changes nothing on its way out; any other
 // dialog is cancelled.
 int WayOutOf(wxDialog* dialog) {
-    const auto* box = wxDynamicCast(dialog, wxMessageDialog);
+    const auto* box = dynamic_cast<const wxMessageDialog*>(dialog);
     return box && (box->GetMessageDialogStyle() & wxNO) ? GTK_RESPONSE_NO : GTK_RESPONSE_CANCEL;
 }
 }  // namespace

@@ -54,6 +54,8 @@ const OpenDialog kOpenDialogs[] = {
      wxID_CANCEL},
 };
 
+void PrintTo(const OpenDialog& open, std::ostream* out) { *out << open.name; }
+
 class SignalWithDialogOpen : public testing::TestWithParam<OpenDialog> {};
 
 TEST_P(SignalWithDialogOpen, LeavesTheDialogThenClosesTheWindow) {
