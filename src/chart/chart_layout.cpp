@@ -149,8 +149,7 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
 }
 
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
-                         const ChartRange& range, std::uint32_t channelMask,
-                         float previousYStep) {
+                         const ChartRange& range, std::uint32_t channelMask, float previousYStep) {
     const int width = std::clamp(size.width, 0, kMaxTargetSide);
     const int height = std::clamp(size.height, 0, kMaxTargetSide);
 

@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <utility>
 
@@ -17,10 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr mode_t kNewFileMode = 0666;  // the umask is applied by open()
+constexpr mode_t kNewFileMode = 0666;  // less the umask
 constexpr mode_t kPermissionBits = 07777;
 constexpr std::size_t kMinGrowth = 64 * 1024;
-constexpr int kTemporaryNameAttempts = 100;
+constexpr const char* kTemporarySuffix = ".XXXXXX";  // mkostemp fills in the X's at random
+constexpr const char* kUmaskField = "Umask:";
 
 // Owns a descriptor; Close() lets a writer see the result of the last close.
 class Descriptor {
@@ -78,22 +80,37 @@ ReadResult ReadOpenFile(int fd, std::size_t expectedSize) {
     return result;
 }
 
-// A new file next to the target, open for writing; `path` receives its name.
+// A new private file (mode 0600) beside the target, under a name nobody can guess, so
+// nobody can open it while it fills, nor block it with a name planted in advance; `path`
+// receives its name.
 Descriptor CreateTemporaryBeside(const fs::path& target, fs::path& path) {
-    static std::atomic<unsigned> sequence{0};
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        path = target.parent_path() /
-               ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                std::to_string(sequence++) + ".tmp");
-        Descriptor file(
-            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
-        if (file.valid() || errno != EEXIST) return file;
-    }
-    return Descriptor(-1);
+    std::string name =
+        (target.parent_path() / ("." + target.filename().string() + kTemporarySuffix)).string();
+    Descriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    path = name;
+    return file;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t written = 0;
+// The process's umask, read without setting it: setting it, even for a moment, would give
+// a file another thread creates meanwhile the wrong mode.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    while (status >> field) {
+        if (field == kUmaskField) {
+            std::string octal;
+            status >> octal;
+            return static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8));
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Writes every byte; `written` counts those that reached the file, also on a failure.
+bool WriteAll(int fd, std::string_view bytes, std::size_t& written) {
+    written = 0;
     while (written < bytes.size()) {
         const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (count < 0) {
@@ -134,35 +151,99 @@ ReadResult ReadWholeFile(const std::string& path) {
     }
 }
 
-WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes) {
-    fs::path target(path);
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists) {
-        std::error_code error;
-        fs::path resolved = fs::canonical(target, error);
-        if (!error) target = std::move(resolved);
-    }
+namespace {
 
+std::string FolderName(const fs::path& target) {
+    return target.parent_path().empty() ? "." : target.parent_path().string();
+}
+
+// A rename would give the target a new owner, break its other names, or be refused by its
+// folder in all other cases.
+bool MayReplaceByRename(const struct stat& existing, const fs::path& target) {
+    return existing.st_nlink == 1 && existing.st_uid == ::geteuid() &&
+           ::faccessat(AT_FDCWD, FolderName(target).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+struct RenameOutcome {
+    WriteResult result;
+    bool groupRefused = false;  // the new file cannot take the target's group: nothing done
+};
+
+// `existing`: the target's status, null when there is no target yet.
+RenameOutcome ReplaceByRename(const fs::path& target, const struct stat* existing,
+                              std::string_view bytes) {
     fs::path temporary;
     Descriptor file = CreateTemporaryBeside(target, temporary);
-    if (!file.valid()) return {WriteStage::CreateTemporary, errno};
+    if (!file.valid()) return {{WriteStage::CreateTemporary, errno}};
     const auto abandon = [&temporary](WriteStage stage, int error) {
         ::unlink(temporary.c_str());
-        return WriteResult{stage, error};
+        return RenameOutcome{{stage, error}};
     };
 
-    if (exists && S_ISREG(existing.st_mode) &&
-        ::fchmod(file.get(), existing.st_mode & kPermissionBits) != 0) {
-        return abandon(WriteStage::CreateTemporary, errno);
+    // A folder can hand its group to new files (set-group-ID), so the group is set as well.
+    if (existing && ::fchown(file.get(), static_cast<uid_t>(-1), existing->st_gid) != 0) {
+        RenameOutcome refused = abandon(WriteStage::CreateTemporary, errno);
+        refused.groupRefused = true;
+        return refused;
     }
-    if (!WriteAll(file.get(), bytes)) return abandon(WriteStage::Write, errno);
+    std::size_t written = 0;
+    if (!WriteAll(file.get(), bytes, written)) return abandon(WriteStage::Write, errno);
+    const mode_t mode =
+        existing ? existing->st_mode & kPermissionBits : kNewFileMode & ~CurrentUmask();
+    if (::fchmod(file.get(), mode) != 0) return abandon(WriteStage::Write, errno);
     if (::fsync(file.get()) != 0) return abandon(WriteStage::Sync, errno);
     if (file.Close() != 0) return abandon(WriteStage::Write, errno);
     if (::rename(temporary.c_str(), target.c_str()) != 0)
         return abandon(WriteStage::Replace, errno);
     SyncFolder(target.parent_path());
     return {};
+}
+
+WriteResult WriteInPlace(const fs::path& target, std::string_view bytes) {
+    // The path was resolved before, so a link put in its place meanwhile is refused.
+    Descriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!file.valid()) return {WriteStage::Open, errno};
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return {WriteStage::Open, errno};
+    if (!S_ISREG(info.st_mode)) return {WriteStage::Open, NotRegularFileError(info.st_mode)};
+    if (!bytes.empty()) {
+        const int reserved = ::posix_fallocate(file.get(), 0, static_cast<off_t>(bytes.size()));
+        if (reserved != 0) return {WriteStage::Reserve, reserved};
+    }
+    const auto lost = [](WriteStage stage, int error) { return WriteResult{stage, error, true}; };
+    std::size_t written = 0;
+    if (!WriteAll(file.get(), bytes, written)) {
+        const int error = errno;
+        return written == 0 ? WriteResult{WriteStage::Write, error}
+                            : lost(WriteStage::Write, error);
+    }
+    if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
+        return lost(WriteStage::Write, errno);
+    if (::fsync(file.get()) != 0) return lost(WriteStage::Sync, errno);
+    if (file.Close() != 0) return lost(WriteStage::Write, errno);
+    return {};
+}
+
+}  // namespace
+
+WriteResult WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    fs::path target(path);
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) != 0) {
+        return ReplaceByRename(target, nullptr, bytes).result;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        return {WriteStage::Replace, NotRegularFileError(existing.st_mode)};
+    }
+    std::error_code error;
+    fs::path resolved = fs::canonical(target, error);
+    if (!error) target = std::move(resolved);
+
+    if (MayReplaceByRename(existing, target)) {
+        RenameOutcome replaced = ReplaceByRename(target, &existing, bytes);
+        if (!replaced.groupRefused) return replaced.result;
+    }
+    return WriteInPlace(target, bytes);
 }
 
 }  // namespace zek::measure

@@ -12,21 +12,23 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
-#include "program/obsluga_uart.h"
 #include "measure/measurement_file.h"
 #include "measure/whole_file.h"
-#include "program/program_state.h"
 #include "program/measurement_grid_table.h"
 #include "program/message_box.h"
 #include "program/notebook_pages.h"
+#include "program/obsluga_uart.h"
+#include "program/program_state.h"
 
-using zek::program::state;
 using zek::program::ShowMessageBox;
+using zek::program::state;
 
 namespace {
 
 constexpr const char* kFileFilter = "format TXT (*.txt)|*.txt";
 constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
+constexpr const char* kEarlierContentsLost =
+    "\nNie udało się zachować w całości poprzedniej zawartości pliku.";
 
 std::string LocalPath(const wxString& path) { return std::string(path.fn_str()); }
 
@@ -38,7 +40,8 @@ void ReturnFreedMemory() { ::malloc_trim(0); }
 
 void RedrawChartIfShown() {
     auto& s = state();
-    if (s.modeNotebook && s.modeNotebook->GetSelection() == zek::program::kGraphicPage && s.chartPanel) {
+    if (s.modeNotebook && s.modeNotebook->GetSelection() == zek::program::kGraphicPage &&
+        s.chartPanel) {
         s.chartPanel->Refresh();
     }
 }
@@ -130,9 +133,10 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     const zek::measure::WriteResult written =
         zek::measure::WriteFileReplacing(LocalPath(fileDialog.GetPath()), text);
     if (!written.ok()) {
-        const wxString message = wxString::FromUTF8("Nie udało się zapisać pliku pomiarów:\n") +
-                                 fileDialog.GetPath() + "\n" +
-                                 wxString::FromUTF8(std::strerror(written.systemError));
+        wxString message = wxString::FromUTF8("Nie udało się zapisać pliku pomiarów:\n") +
+                           fileDialog.GetPath() + "\n" +
+                           wxString::FromUTF8(std::strerror(written.systemError));
+        if (written.earlierContentsLost) message += wxString::FromUTF8(kEarlierContentsLost);
         wxMessageDialog(nullptr, message, wxString::FromUTF8("BŁĄD"), wxOK | wxICON_ERROR)
             .ShowModal();
     }

@@ -40,10 +40,11 @@ constexpr std::array<ToolSpec, 6> kMainTools{{
     {zek::ui::kToolAbout, "informacje o programie", "Ikony/info.bmp"},
 }};
 
-constexpr std::array<int, zek::measure::kColumns> kColumnWidths{60, 90, 70, 70, 70, 70, 70, 70, 70, 80};
-constexpr std::array<const char*, zek::measure::kColumns> kColumnLabels{"numer",    "czas",     "czujnik1", "czujnik2",
-                                                    "czujnik3", "czujnik4", "czujnik5", "czujnik6",
-                                                    "czujnik7", "czujnik8"};
+constexpr std::array<int, zek::measure::kColumns> kColumnWidths{60, 90, 70, 70, 70,
+                                                                70, 70, 70, 70, 80};
+constexpr std::array<const char*, zek::measure::kColumns> kColumnLabels{
+    "numer",    "czas",     "czujnik1", "czujnik2", "czujnik3",
+    "czujnik4", "czujnik5", "czujnik6", "czujnik7", "czujnik8"};
 constexpr int kInitialRows = static_cast<int>(zek::measure::MeasurementTable::kInitialRows);
 constexpr int kRowHeight = 17;
 constexpr int kGridHeight = 400;

@@ -12,8 +12,8 @@
 #include <wx/utils.h>
 
 #include "program/obsluga_uart.h"
-#include "program/timery.h"
 #include "program/program_state.h"
+#include "program/timery.h"
 #include "ui/control_ids.h"
 
 using zek::program::state;
@@ -49,13 +49,14 @@ void ZEK6418Frame::CreateTimers(wxWindow* owner) {
 void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
     // Only the first activation sets up; the timers' existence marks that it has happened.
     // Under a bare X server the activation may come late: every timer user copes with null.
-    if (state().scanTimer) return;
+    if (state().scanTimer || closing_) return;
     wxInitAllImageHandlers();
     CreateTimers(this);
     state().workingDir = wxGetCwd();
     // The demo start asks for a search as if the plug tool had been clicked.
     if (wxGetEnv(zek::ui::kSearchOnStartVariable, nullptr)) {
         CallAfter([this] {
+            if (closing_) return;
             wxCommandEvent click(wxEVT_COMMAND_TOOL_CLICKED, zek::ui::kToolSearch);
             click.SetEventObject(this);
             ProcessWindowEvent(click);
@@ -64,6 +65,7 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
 }
 
 void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
+    closing_ = true;
     Timery timers;
     auto& s = state();
     if (s.scanTimer && s.scanTimer->IsRunning()) timers.StopScanTimer();

@@ -48,4 +48,9 @@ protected:
     virtual void OnScanTimer(wxTimerEvent& event);
     virtual void OnRefreshTimer(wxTimerEvent& event);
     virtual void OnRxTimer(wxTimerEvent& event);
+
+private:
+    // Set by the close: a search asked for before it, still queued, must not start a link
+    // that nobody stops any more.
+    bool closing_ = false;
 };

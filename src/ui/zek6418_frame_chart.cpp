@@ -7,11 +7,11 @@
 #include <wx/timer.h>
 
 #include "chart/chart_palette.h"
-#include "program/wykresy.h"
-#include "program/timery.h"
-#include "program/program_state.h"
 #include "program/notebook_pages.h"
+#include "program/program_state.h"
+#include "program/timery.h"
 #include "program/visible_state.h"
+#include "program/wykresy.h"
 #include "ui/control_ids.h"
 #include "ui/zek6418_frame.h"
 

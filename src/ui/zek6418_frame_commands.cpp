@@ -10,11 +10,11 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "program/obsluga_uart.h"
-#include "program/timery.h"
-#include "program/program_state.h"
 #include "program/message_box.h"
 #include "program/notebook_pages.h"
+#include "program/obsluga_uart.h"
+#include "program/program_state.h"
+#include "program/timery.h"
 #include "program/visible_state.h"
 #include "ui/zek6418_frame.h"
 #include "zek6418_version.h"
@@ -67,9 +67,9 @@ void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
     auto& s = state();
     if (s.link.linkActive.load() != 0) {
         if (zek::program::ShowMessageBox("Odczyt pliku spowoduje przerwanie bieżących pomiarów\n"
-                                    "i usunięcie dotychczasowych wyników. Czy kontynuować?",
-                                    "Pytanie",
-                                    wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_NO) {
+                                         "i usunięcie dotychczasowych wyników. Czy kontynuować?",
+                                         "Pytanie",
+                                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_NO) {
             return;
         }
         Timery timers;
@@ -81,14 +81,14 @@ void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
 }
 
 void ZEK6418Frame::OnAbout(wxCommandEvent& /*event*/) {
-    const std::string text = std::string("Program demonstracyjny dla\n"
-                                         "8-kanałowego termometru PC\n"
-                                         "v.") +
+    const std::string text = std::string(
+                                 "Program demonstracyjny dla\n"
+                                 "8-kanałowego termometru PC\n"
+                                 "v.") +
                              zek::kProgramVersion +
                              "\n"
                              "\n"
                              "opracowanie: zespół projektu ZEK6418\n"
                              "https://zek6418.example.org";
-    zek::program::ShowMessageBox(text.c_str(), "Informacja o programie",
-                                 wxOK | wxICON_INFORMATION);
+    zek::program::ShowMessageBox(text.c_str(), "Informacja o programie", wxOK | wxICON_INFORMATION);
 }

@@ -1,10 +1,16 @@
 // The table commands through the toolbar: clear, save and load with their dialogs, also while
 // a thermometer is sending.
 
+#include <locale.h>
+
 #include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -15,6 +21,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include "app/message_language.h"
+#include "chart/cell_value.h"
 #include "dialog_expectations.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
@@ -22,6 +30,7 @@
 #include "measure/record_parser.h"
 #include "program/program_state.h"
 #include "support/scoped_ports.h"
+#include "support/scoped_tmpfs.h"
 #include "support/scratch_folder.h"
 #include "ui/control_ids.h"
 #include "program/measurement_grid_table.h"
@@ -139,6 +148,71 @@ TEST_F(FileCommands, AFailedWriteIsReportedAndKeepsTheOldFile) {
                   zek::test::ExpectFileDialog(target),
                   ExpectMessage(wxID_OK, message.c_str(), "BŁĄD"));
     EXPECT_TRUE(fs::is_directory(folder.path() / "pomiary.txt"));
+}
+
+// The environment of a Polish desktop for one test; the variables and the message language
+// go back as they were afterwards.
+class PolishDesktop {
+public:
+    PolishDesktop() : messages_(std::setlocale(LC_MESSAGES, nullptr)) {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(name);
+        }
+        ::setenv("LANG", kLocaleName, 1);
+    }
+    ~PolishDesktop() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i]) {
+                ::setenv(kNames[i], saved_[i]->c_str(), 1);
+            } else {
+                ::unsetenv(kNames[i]);
+            }
+        }
+        std::setlocale(LC_MESSAGES, messages_.c_str());
+    }
+    PolishDesktop(const PolishDesktop&) = delete;
+    PolishDesktop& operator=(const PolishDesktop&) = delete;
+
+    static constexpr const char* kLocaleName = "pl_PL.UTF-8";
+
+private:
+    static constexpr const char* kNames[] = {"LANG", "LC_ALL", "LC_MESSAGES"};
+    std::string messages_;
+    std::vector<std::optional<std::string>> saved_;
+};
+
+// The fault a user of a Polish desktop met: a read-only disk, its reason in English.
+TEST_F(FileCommands, OnAPolishDesktopTheSystemsReasonIsPolishAndNumbersKeepTheirPoint) {
+    const locale_t polish = ::newlocale(LC_ALL_MASK, PolishDesktop::kLocaleName, nullptr);
+    if (!polish) GTEST_SKIP() << "needs the pl_PL.UTF-8 locale (tools/dev/test.sh makes it)";
+    const std::string reason = ::strerror_l(EROFS, polish);
+    ::freelocale(polish);
+    ASSERT_NE(reason, std::strerror(EROFS))
+        << "no Polish texts of the C library (the libc-l10n package)";
+    TempFolder folder;
+    const fs::path readOnly = folder.path() / "tylko_odczyt";
+    fs::create_directory(readOnly);
+    const zek::test::ScopedTmpfs disk(readOnly.string(), "size=64k", MS_RDONLY);
+    if (!disk.mounted()) GTEST_SKIP() << "needs to mount a read-only tmpfs (root)";
+
+    const PolishDesktop desktop;
+    zek::app::UseDesktopLanguageForMessages();
+    FillRows(2);
+    const wxString target = wxString::FromUTF8((readOnly / "pomiary.txt").string());
+    const std::string message =
+        "Nie udało się zapisać pliku pomiarów:\n" + std::string(target.utf8_str()) + "\n" + reason;
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                  wxExpectModal<wxDirDialog>(wxString::FromUTF8(readOnly.string())),
+                  zek::test::ExpectFileDialog(target),
+                  ExpectMessage(wxID_OK, message.c_str(), "BŁĄD"));
+
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_EQ(zek::chart::ReadCellValue("T1:-21.5", "T1:"), -21.5);
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", -21.5);
+    EXPECT_STREQ(printed, "-21.5");
 }
 
 TEST_F(FileCommands, CancellingADialogWritesNothing) {

@@ -7,11 +7,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The package tests: dpkg-shlibdeps (dpkg-dev) for the package's dependencies, the
 # distribution's validators, man for its warnings, and xwd, xwininfo and python3 to watch the
-# unpacked program's window.
-zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales \
+# unpacked program's window. libc-l10n holds the C library's translations of system error texts.
+zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd \
     dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3
-# Numbers must read the same on a desktop whose decimal point is a comma.
+# Numbers must read the same on a desktop whose decimal point is a comma, and system error
+# texts must come in its language.
 locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+# An ordinary second account: saves over another user's file, and ports left usable by them.
+id -u zek6418-test >/dev/null 2>&1 ||
+    useradd --system --no-create-home --shell /usr/sbin/nologin zek6418-test
 
 run_ctest() {
     local dir="$1"
