@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "measure/record_labels.h"
 #include "program/program_state.h"
 #include "ui/control_ids.h"
 #include "program/measurement_grid_table.h"
@@ -38,9 +39,6 @@ constexpr std::array<ToolSpec, 6> kMainTools{{
 }};
 
 constexpr std::array<int, 10> kColumnWidths{60, 90, 70, 70, 70, 70, 70, 70, 70, 80};
-constexpr std::array<const char*, 10> kColumnLabels{"numer",    "czas",     "czujnik1", "czujnik2",
-                                                    "czujnik3", "czujnik4", "czujnik5", "czujnik6",
-                                                    "czujnik7", "czujnik8"};
 constexpr int kInitialRows = 20;
 constexpr int kRowHeight = 17;
 constexpr int kGridHeight = 400;
@@ -154,8 +152,10 @@ void GUIFrame::SetUpGrid() {
     grid->EnableDragColMove(false);
     grid->EnableDragColSize(false);
     grid->SetColLabelSize(30);
-    for (int col = 0; col < static_cast<int>(kColumnLabels.size()); ++col) {
-        grid->SetColLabelValue(col, kColumnLabels[static_cast<std::size_t>(col)]);
+    for (std::size_t col = 0; col < zek::measure::columnTitles.size(); ++col) {
+        const std::string_view title = zek::measure::columnTitles[col];
+        grid->SetColLabelValue(static_cast<int>(col),
+                               wxString::FromUTF8(title.data(), title.size()));
     }
     grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     for (int row = 0; row < kInitialRows; ++row) grid->SetRowSize(row, kRowHeight);
