@@ -5,7 +5,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales
+# LibreOffice Calc without a GUI reads the CSV export as a spreadsheet would.
+zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libreoffice-calc-nogui
 # Numbers must read the same on a desktop whose decimal point is a comma.
 locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
 
