@@ -11,4 +11,12 @@ inline int ShowMessageBox(const char* message, const char* caption, long style) 
     return dialog.ShowModal();
 }
 
+// The "BŁĄD" box of a file that could not be written: what failed (UTF-8, ending with ":"),
+// the file's path and the reason.
+inline void ShowWriteFailure(const char* what, const wxString& path, const wxString& reason) {
+    wxMessageDialog(nullptr, wxString::FromUTF8(what) + "\n" + path + "\n" + reason,
+                    wxString::FromUTF8("BŁĄD"), wxOK | wxICON_ERROR)
+        .ShowModal();
+}
+
 }  // namespace zek::program

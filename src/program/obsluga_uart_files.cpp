@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "program/obsluga_uart.h"
+#include "measure/csv_export.h"
 #include "measure/measurement_file.h"
 #include "measure/whole_file.h"
 #include "program/program_state.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr unsigned long kClearWaitMs = 400;
 constexpr const char* kFileFilter = "format TXT (*.txt)|*.txt";
+// The save offers the spreadsheet file as its second type.
+constexpr const char* kSaveFilter = "format TXT (*.txt)|*.txt|arkusz CSV (*.csv)|*.csv";
+constexpr int kCsvFilterIndex = 1;
+constexpr const char* kCsvSuffix = ".csv";
 constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
 constexpr int kGraphicPage = 1;
 
@@ -104,8 +109,10 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
         return;
     }
     // The file holds the table as it stands now. Measuring goes on while the dialogs are
-    // open: records arriving meanwhile join the table and none is dropped.
+    // open: records arriving meanwhile join the table and none is dropped. The type is known
+    // only once the dialog closes, so both forms are made now.
     const std::string text = zek::measure::SerializeTable(s.table);
+    const std::string csv = zek::measure::SerializeTableAsCsv(s.table);
 
     wxDirDialog dirDialog(s.dialogParent,
                           wxString::FromUTF8("Wybór katalogu do zapisu\ndanych pliku z buforu"),
@@ -113,17 +120,19 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     if (dirDialog.ShowModal() != wxID_OK) return;
     wxFileDialog fileDialog(
         s.dialogParent, wxString::FromUTF8("Zapis pomiarów w formacie pliku tekstowego na dysk"),
-        dirDialog.GetPath(), kDefaultFileName, kFileFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        dirDialog.GetPath(), kDefaultFileName, kSaveFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (fileDialog.ShowModal() != wxID_OK) return;
     s.lastFileDir = fileDialog.GetDirectory();
 
+    // The chosen type or a ".csv" name makes the spreadsheet file. The name is used as given,
+    // also without an extension: the dialog has asked before replacing exactly that name.
+    const wxString path = fileDialog.GetPath();
+    const bool asCsv = fileDialog.GetFilterIndex() == kCsvFilterIndex ||
+                       path.Lower().EndsWith(kCsvSuffix);
     const zek::measure::WriteResult written =
-        zek::measure::WriteFileReplacing(LocalPath(fileDialog.GetPath()), text);
+        zek::measure::WriteFileReplacing(LocalPath(path), asCsv ? csv : text);
     if (!written.ok()) {
-        const wxString message = wxString::FromUTF8("Nie udało się zapisać pliku pomiarów:\n") +
-                                 fileDialog.GetPath() + "\n" +
-                                 wxString::FromUTF8(std::strerror(written.systemError));
-        wxMessageDialog(nullptr, message, wxString::FromUTF8("BŁĄD"), wxOK | wxICON_ERROR)
-            .ShowModal();
+        zek::program::ShowWriteFailure("Nie udało się zapisać pliku pomiarów:", path,
+                                       wxString::FromUTF8(std::strerror(written.systemError)));
     }
 }

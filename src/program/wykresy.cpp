@@ -37,9 +37,13 @@ std::int8_t TableColumns() {
 }  // namespace
 
 void Wykresy::DrawChart(wxDC& target) {
+    const wxBitmap chart = ComposeChart(target.GetSize());
+    if (chart.IsOk()) target.DrawBitmap(chart, 0, 0, false);
+}
+
+wxBitmap Wykresy::ComposeChart(const wxSize& size) {
     using namespace zek::chart;
     auto& chart = state().chart;
-    const wxSize size = target.GetSize();
 
     ComputeRange(static_cast<int>(state().table.RowCount()), TableColumns());
     // The lines are drawn by DrawSeries below; the layout gives everything else.
@@ -49,7 +53,7 @@ void Wykresy::DrawChart(wxDC& target) {
     chart.scale = picture.scale;
     if (!picture.drawn) {
         chart.scale.chartYStep = previousYStep;  // only a drawing with temperatures sets it
-        return;
+        return wxNullBitmap;
     }
 
     wxBitmap bitmap(size.GetWidth(), size.GetHeight());
@@ -79,8 +83,8 @@ void Wykresy::DrawChart(wxDC& target) {
 
     DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
 
-    target.Blit(0, 0, size.GetWidth(), size.GetHeight(), &dc, 0, 0, wxCOPY, false);
     dc.SelectObject(wxNullBitmap);
+    return bitmap;
 }
 
 void Wykresy::ComputeRange(int rows, std::int8_t columns) {

@@ -238,6 +238,8 @@ void GUIFrame::WireEvents(bool connect) {
          wxNotebookEventHandler(GUIFrame::OnPageChanged)},
         {m_chartPanel, wxID_ANY, wxEVT_PAINT, wxPaintEventHandler(GUIFrame::OnChartPaint)},
         {m_chartPanel, wxID_ANY, wxEVT_SIZE, wxSizeEventHandler(GUIFrame::OnChartSize)},
+        {m_chartPanel, wxID_ANY, wxEVT_CONTEXT_MENU,
+         wxContextMenuEventHandler(GUIFrame::OnChartContextMenu)},
         {this, zek::ui::kToolSensor1 + 0, wxEVT_COMMAND_TOOL_CLICKED,
          wxCommandEventHandler(GUIFrame::OnSensor1)},
         {this, zek::ui::kToolSensor1 + 1, wxEVT_COMMAND_TOOL_CLICKED,

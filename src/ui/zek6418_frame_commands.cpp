@@ -13,6 +13,7 @@
 #include "program/message_box.h"
 #include "ui/zek6418_frame.h"
 
+using zek::program::FileDialogFolder;
 using zek::program::state;
 
 namespace {
@@ -24,12 +25,6 @@ constexpr int kTextPage = 0;
 constexpr int kGraphicPage = 1;
 
 bool IsRunning(const wxTimer* timer) { return timer && timer->IsRunning(); }
-
-// Where a file dialog starts: the folder of the last file chosen, else the start folder.
-wxString FileDialogFolder() {
-    const auto& s = state();
-    return s.lastFileDir.empty() ? s.workingDir : s.lastFileDir;
-}
 
 }  // namespace
 

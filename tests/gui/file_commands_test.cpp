@@ -18,6 +18,7 @@
 #include "dialog_expectations.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
+#include "measure/csv_export.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
 #include "program/program_state.h"
@@ -123,6 +124,48 @@ TEST_F(FileCommands, SaveClearLoadGivesTheSameTableByteForByte) {
     EXPECT_EQ(state().loadGauge->GetValue(), 0);
 }
 
+TEST_F(FileCommands, SaveOffersTheMeasurementFileFirstAndTheSpreadsheetSecond) {
+    FillRows(2);
+    TempFolder folder;
+    zek::test::ExpectFileDialog answer(folder.wx("pomiary.txt"));
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  answer);
+    EXPECT_EQ(answer.offer->wildcard, "format TXT (*.txt)|*.txt|arkusz CSV (*.csv)|*.csv");
+    EXPECT_EQ(answer.offer->fileType, 0);
+    EXPECT_EQ(answer.offer->fileName, "ZEK6418_pomiary");
+}
+
+// The chosen type or a ".csv" name makes the spreadsheet file; anything else the measurement
+// file, byte for byte as before.
+TEST_F(FileCommands, TheTypeOrTheNameChoosesTheSpreadsheetFile) {
+    struct SaveCase {
+        const char* name;
+        int fileType;
+        bool spreadsheet;
+    };
+    const SaveCase cases[] = {
+        {"pomiary.txt", 0, false}, {"pomiary", 0, false},       {"arkusz", 1, true},
+        {"arkusz.csv", 1, true},   {"pomiary.csv", 0, true},    {"POMIARY.Csv", 0, true},
+        {"pomiary.csv.txt", 0, false},
+    };
+    FillRows(3);
+    state().table.SetCell(1, 4, "T3=- 1.7\xB0" "C");
+    TempFolder folder;
+    for (const SaveCase& given : cases) {
+        SCOPED_TRACE(given.name);
+        wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                      wxExpectModal<wxDirDialog>(folder.wx()),
+                      zek::test::ExpectFileDialog(folder.wx(given.name), wxID_OK, {},
+                                                  given.fileType));
+        EXPECT_EQ(ReadFile(folder.path() / given.name),
+                  given.spreadsheet ? zek::measure::SerializeTableAsCsv(state().table)
+                                    : zek::measure::SerializeTable(state().table));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+              std::size(cases))
+        << "each name written as given, no extension added";
+}
+
 TEST_F(FileCommands, SavingAnEmptyTableSaysSo) {
     wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
                   ExpectMessage(wxID_OK, "Brak danych do zapisu", "Informacja"));
@@ -219,7 +262,6 @@ TEST_F(FileCommandsWhileMeasuring, LoadAfterYesStopsTheLinkAndTheAutoRefresh) {
 TEST_F(FileCommandsWhileMeasuring, SaveWhileRecordsArriveLosesNothing) {
     for (int i = 0; i < 3; ++i) device.SendUnasked();
     ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 3; }));
-    const std::string snapshot = zek::measure::SerializeTable(state().table);
 
     TempFolder folder;
     auto userTakesTheirTime = [this] {
@@ -228,13 +270,20 @@ TEST_F(FileCommandsWhileMeasuring, SaveWhileRecordsArriveLosesNothing) {
             zek::test::PumpFor(std::chrono::milliseconds(25));
         }
     };
+    const std::string snapshot = zek::measure::SerializeTable(state().table);
     wxTEST_DIALOG(
         ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
         zek::test::ExpectFileDialog(folder.wx("pomiary.txt"), wxID_OK, userTakesTheirTime));
     EXPECT_EQ(ReadFile(folder.path() / "pomiary.txt"), snapshot);
     ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 23; }));
+    const std::string later = zek::measure::SerializeTableAsCsv(state().table);
+    wxTEST_DIALOG(
+        ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+        zek::test::ExpectFileDialog(folder.wx("pomiary.csv"), wxID_OK, userTakesTheirTime));
+    EXPECT_EQ(ReadFile(folder.path() / "pomiary.csv"), later);
+    ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 43; }));
     const auto sent = device.Sent();
-    for (std::size_t row = 0; row < 23; ++row) {
+    for (std::size_t row = 0; row < 43; ++row) {
         EXPECT_EQ(state().table.Cell(row, 0), sent[row + 1].substr(0, 7)) << "row " << row;
     }
 }
