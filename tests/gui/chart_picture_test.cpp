@@ -184,6 +184,57 @@ TEST_F(ChartPicture, TheClipboardGetsTheSamePicture) {
     EXPECT_TRUE(SamePixels(pasted.GetBitmap().ConvertToImage(), OffScreenChart()));
 }
 
+// The right mouse button on the chart panel, with the user picking `item` of the menu that
+// opens; returns whether the item was there and enabled. The menu goes away either way.
+bool ChooseFromChartMenu(int item) {
+    wxPanel* panel = state().chartPanel;
+    bool enabled = false;
+    auto pick = [&](wxMenuEvent& event) {
+        wxMenu* menu = event.GetMenu();
+        wxMenuItem* entry = menu ? menu->FindItem(item) : nullptr;
+        enabled = entry && entry->IsEnabled();
+        // The menu is still opening: the choice comes once it is up.
+        panel->CallAfter([menu, entry, enabled] {
+            if (enabled) gtk_menu_item_activate(GTK_MENU_ITEM(entry->GetMenuItem()));
+            gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu->m_menu));
+        });
+    };
+    panel->Bind(wxEVT_MENU_OPEN, pick);
+    wxContextMenuEvent click(wxEVT_CONTEXT_MENU, panel->GetId(),
+                             panel->ClientToScreen(wxPoint(100, 100)));
+    click.SetEventObject(panel);
+    panel->GetEventHandler()->ProcessEvent(click);
+    panel->Unbind(wxEVT_MENU_OPEN, pick);
+    return enabled;
+}
+
+TEST_F(ChartPicture, TheRightButtonMenuCopiesTheChart) {
+    {
+        wxClipboardLocker clipboard;
+        wxTheClipboard->Clear();
+    }
+    EXPECT_FALSE(ChooseFromChartMenu(zek::ui::kMenuCopyChartPicture));
+    StoreRecords(40);
+    EXPECT_TRUE(ChooseFromChartMenu(zek::ui::kMenuCopyChartPicture));
+    wxBitmapDataObject pasted;
+    wxClipboardLocker clipboard;
+    ASSERT_TRUE(wxTheClipboard->GetData(pasted));
+    EXPECT_TRUE(SamePixels(pasted.GetBitmap().ConvertToImage(), OffScreenChart()));
+}
+
+TEST_F(ChartPicture, TheRightButtonMenuSavesInTheFolderOfTheLastFile) {
+    StoreRecords(40);
+    zek::test::ScratchFolder folder;
+    state().lastFileDir = Wx(folder.path());
+    const fs::path file = folder.path() / "ZEK6418_wykres.png";
+    zek::test::ExpectFileDialog answer(Wx(file));
+    bool enabled = false;
+    wxTEST_DIALOG(enabled = ChooseFromChartMenu(zek::ui::kMenuSaveChartPicture), answer);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(answer.offer->directory, Wx(folder.path()));
+    EXPECT_TRUE(SamePixels(wxImage(Wx(file), wxBITMAP_TYPE_PNG), OffScreenChart()));
+}
+
 TEST_F(ChartPicture, NothingIsTakenWithoutRows) {
     EXPECT_FALSE(zek::program::TakeChartPicture().IsOk());
     // No dialog may appear: a testing hook without expectations fails on any.
