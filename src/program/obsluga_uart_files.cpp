@@ -5,6 +5,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -40,6 +41,29 @@ void RedrawChartIfShown() {
     if (s.modeNotebook && s.modeNotebook->GetSelection() == kGraphicPage && s.chartPanel) {
         s.chartPanel->Refresh();
     }
+}
+
+struct SaveTarget {
+    wxString path;  // empty: nothing is to be written
+    bool spreadsheet = false;
+};
+
+// The chosen CSV type or a ".csv" name makes the spreadsheet file. With the CSV type a name
+// without any extension gets ".csv"; the dialog asked only about the name as typed, so
+// replacing a file of the longer name is asked here. Any other name is used as given.
+SaveTarget ChooseSaveTarget(const wxFileDialog& dialog) {
+    SaveTarget target{dialog.GetPath(), dialog.GetFilterIndex() == kCsvFilterIndex};
+    if (target.spreadsheet && !wxFileName(target.path).HasExt()) {
+        target.path += kCsvSuffix;
+        if (wxFileName::Exists(target.path) &&
+            ShowMessageBox(wxString::FromUTF8("Plik o tej nazwie już istnieje:\n") + target.path +
+                               wxString::FromUTF8("\nCzy go zastąpić?"),
+                           "Pytanie", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES) {
+            return {};
+        }
+    }
+    target.spreadsheet = target.spreadsheet || target.path.Lower().EndsWith(kCsvSuffix);
+    return target;
 }
 
 }  // namespace
@@ -124,15 +148,12 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     if (fileDialog.ShowModal() != wxID_OK) return;
     s.lastFileDir = fileDialog.GetDirectory();
 
-    // The chosen type or a ".csv" name makes the spreadsheet file. The name is used as given,
-    // also without an extension: the dialog has asked before replacing exactly that name.
-    const wxString path = fileDialog.GetPath();
-    const bool asCsv = fileDialog.GetFilterIndex() == kCsvFilterIndex ||
-                       path.Lower().EndsWith(kCsvSuffix);
+    const SaveTarget target = ChooseSaveTarget(fileDialog);
+    if (target.path.empty()) return;
     const zek::measure::WriteResult written =
-        zek::measure::WriteFileReplacing(LocalPath(path), asCsv ? csv : text);
+        zek::measure::WriteFileReplacing(LocalPath(target.path), target.spreadsheet ? csv : text);
     if (!written.ok()) {
-        zek::program::ShowWriteFailure("Nie udało się zapisać pliku pomiarów:", path,
+        zek::program::ShowWriteFailure("Nie udało się zapisać pliku pomiarów:", target.path,
                                        wxString::FromUTF8(std::strerror(written.systemError)));
     }
 }

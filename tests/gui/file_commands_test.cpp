@@ -136,34 +136,57 @@ TEST_F(FileCommands, SaveOffersTheMeasurementFileFirstAndTheSpreadsheetSecond) {
 }
 
 // The chosen type or a ".csv" name makes the spreadsheet file; anything else the measurement
-// file, byte for byte as before.
+// file, byte for byte as before. Only the spreadsheet type adds an extension, to a name
+// without one.
 TEST_F(FileCommands, TheTypeOrTheNameChoosesTheSpreadsheetFile) {
     struct SaveCase {
         const char* name;
         int fileType;
         bool spreadsheet;
+        const char* written;
     };
     const SaveCase cases[] = {
-        {"pomiary.txt", 0, false}, {"pomiary", 0, false},       {"arkusz", 1, true},
-        {"arkusz.csv", 1, true},   {"pomiary.csv", 0, true},    {"POMIARY.Csv", 0, true},
-        {"pomiary.csv.txt", 0, false},
+        {"pomiary.txt", 0, false, "pomiary.txt"}, {"pomiary", 0, false, "pomiary"},
+        {"arkusz", 1, true, "arkusz.csv"},        {"arkusz.csv", 1, true, "arkusz.csv"},
+        {"inny.dat", 1, true, "inny.dat"},        {"pomiary.csv", 0, true, "pomiary.csv"},
+        {"POMIARY.Csv", 0, true, "POMIARY.Csv"},  {"pomiary.csv.txt", 0, false, "pomiary.csv.txt"},
     };
     FillRows(3);
     state().table.SetCell(1, 4, "T3=- 1.7\xB0" "C");
-    TempFolder folder;
     for (const SaveCase& given : cases) {
         SCOPED_TRACE(given.name);
+        TempFolder folder;
         wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
                       wxExpectModal<wxDirDialog>(folder.wx()),
                       zek::test::ExpectFileDialog(folder.wx(given.name), wxID_OK, {},
                                                   given.fileType));
-        EXPECT_EQ(ReadFile(folder.path() / given.name),
+        EXPECT_EQ(ReadFile(folder.path() / given.written),
                   given.spreadsheet ? zek::measure::SerializeTableAsCsv(state().table)
                                     : zek::measure::SerializeTable(state().table));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+                  1);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
-              std::size(cases))
-        << "each name written as given, no extension added";
+}
+
+// The dialog asked about the name as typed; a file of the name with ".csv" added is not
+// replaced without a question of its own.
+TEST_F(FileCommands, AnAddedExtensionAsksBeforeReplacing) {
+    FillRows(2);
+    TempFolder folder;
+    std::ofstream(folder.path() / "arkusz.csv") << "earlier";
+    const std::string question = "Plik o tej nazwie już istnieje:\n" +
+                                 std::string(folder.wx("arkusz.csv").utf8_str()) +
+                                 "\nCzy go zastąpić?";
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                      wxExpectModal<wxDirDialog>(folder.wx()),
+                      zek::test::ExpectFileDialog(folder.wx("arkusz"), wxID_OK, {}, 1),
+                      ExpectMessage(answer, question.c_str(), "Pytanie"));
+        EXPECT_EQ(ReadFile(folder.path() / "arkusz.csv"),
+                  answer == wxID_YES ? zek::measure::SerializeTableAsCsv(state().table)
+                                     : "earlier");
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "arkusz"));
 }
 
 TEST_F(FileCommands, SavingAnEmptyTableSaysSo) {
