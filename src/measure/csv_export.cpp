@@ -54,10 +54,11 @@ std::string_view TakeDigits(std::string_view& text) {
     return digits;
 }
 
-// Whether a spreadsheet keeps every digit of the number written in `field`.
-bool KeptExactly(std::string_view field) {
+// Whether a spreadsheet keeps every digit of the number written in `digits`
+// (other characters in it are passed over).
+bool KeptExactly(std::string_view digits) {
     std::size_t significant = 0;
-    for (const char c : field) {
+    for (const char c : digits) {
         if ((c != '0' || significant > 0) && IsDigit(c)) ++significant;
     }
     return significant <= kSpreadsheetDigits;
@@ -74,13 +75,16 @@ std::optional<std::string_view> ValueAfterLabel(std::size_t column, std::string_
     return Trimmed(cell.substr(label.size()));
 }
 
-std::optional<std::string> RecordNumberField(std::string_view value) {
+// Each Append... below adds the field of a value that reads as its column
+// expects and returns true, or leaves `out` alone and returns false.
+
+bool AppendRecordNumber(std::string& out, std::string_view value) {
     const std::string_view digits = TakeDigits(value);
-    if (digits.empty() || !value.empty() || !KeptExactly(digits)) return std::nullopt;
+    if (digits.empty() || !value.empty() || !KeptExactly(digits)) return false;
     // Leading zeros go: the spreadsheet would drop them anyway.
     const std::size_t firstSignificant = digits.find_first_not_of('0');
-    return std::string(firstSignificant == std::string_view::npos ? "0"
-                                                                  : digits.substr(firstSignificant));
+    out += firstSignificant == std::string_view::npos ? "0" : digits.substr(firstSignificant);
+    return true;
 }
 
 // Two digits at `at` in `text` that make a number below `limit`.
@@ -89,15 +93,15 @@ bool HasTwoDigitsBelow(std::string_view text, std::size_t at, int limit) {
            (text[at] - '0') * 10 + (text[at + 1] - '0') < limit;
 }
 
-std::optional<std::string> TimeField(std::string_view value) {
+bool AppendTime(std::string& out, std::string_view value) {
     constexpr std::string_view kShape = "hh:mm:ss";
     constexpr int kAnyTwoDigits = 100;
     const bool isTime = value.size() == kShape.size() && value[2] == ':' && value[5] == ':' &&
                         HasTwoDigitsBelow(value, 0, kAnyTwoDigits) &&
                         HasTwoDigitsBelow(value, 3, kMinutesPerHour) &&
                         HasTwoDigitsBelow(value, 6, kMinutesPerHour);
-    if (!isTime) return std::nullopt;
-    return std::string(value);
+    if (isTime) out += value;
+    return isTime;
 }
 
 // Takes a unit, and white space before it, off the end of `value`.
@@ -114,13 +118,12 @@ bool IsNoReading(std::string_view value) {
     return value.find_first_not_of('-') == std::string_view::npos;
 }
 
-std::optional<std::string> TemperatureField(std::string_view value) {
+bool AppendTemperature(std::string& out, std::string_view value) {
     DropUnit(value);
-    if (IsNoReading(value)) return std::string();
+    if (IsNoReading(value)) return true;  // an empty field
 
-    std::string field;
-    if (value.front() == '-' || value.front() == '+') {
-        if (value.front() == '-') field += '-';
+    const char sign = value.front();
+    if (sign == '-' || sign == '+') {
         value.remove_prefix(1);
         SkipWhiteSpace(value);
     }
@@ -129,59 +132,72 @@ std::optional<std::string> TemperatureField(std::string_view value) {
     if (!value.empty() && value.front() == kDecimalPoint) {
         value.remove_prefix(1);
         fraction = TakeDigits(value);
-        if (fraction.empty()) return std::nullopt;
+        if (fraction.empty()) return false;
     }
-    if (whole.empty() || !value.empty()) return std::nullopt;
-    field += whole;
+    if (whole.empty() || !value.empty()) return false;
+    // The digits stand together in the cell, the point between them.
+    const std::string_view digits =
+        fraction.empty() ? whole
+                         : std::string_view(whole.data(),
+                                            static_cast<std::size_t>(fraction.data() +
+                                                                     fraction.size() - whole.data()));
+    if (!KeptExactly(digits)) return false;
+    if (sign == '-') out += '-';
+    out += whole;
     if (!fraction.empty()) {
-        field += kDecimalComma;
-        field += fraction;
+        out += kDecimalComma;
+        out += fraction;
     }
-    if (!KeptExactly(field)) return std::nullopt;
-    return field;
+    return true;
 }
 
-std::optional<std::string> ReadField(std::size_t column, std::string_view cell) {
+bool AppendReadField(std::string& out, std::size_t column, std::string_view cell) {
     const std::optional<std::string_view> value = ValueAfterLabel(column, cell);
-    if (!value) return std::nullopt;
+    if (!value) return false;
     switch (column) {
         case kNumberColumn:
-            return RecordNumberField(*value);
+            return AppendRecordNumber(out, *value);
         case kTimeColumn:
-            return TimeField(*value);
+            return AppendTime(out, *value);
         default:
-            return TemperatureField(*value);
+            return AppendTemperature(out, *value);
     }
 }
 
-std::string TextField(std::string_view cell) {
-    std::string field(1, kQuote);
-    if (kFormulaStarts.find(cell.front()) != std::string_view::npos) field += kTextMark;
+void AppendText(std::string& out, std::string_view cell) {
+    out += kQuote;
+    if (kFormulaStarts.find(cell.front()) != std::string_view::npos) out += kTextMark;
     for (const char c : cell) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
             // The character of the same number (ISO 8859-1), in UTF-8.
-            field += static_cast<char>(0xC0 | (byte >> 6));
-            field += static_cast<char>(0x80 | (byte & 0x3F));
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
         } else {
-            if (c == kQuote) field += kQuote;
-            field += c;
+            if (c == kQuote) out += kQuote;
+            out += c;
         }
     }
-    field += kQuote;
-    return field;
+    out += kQuote;
+}
+
+void AppendField(std::string& out, std::size_t column, std::string_view cell) {
+    if (!cell.empty() && !AppendReadField(out, column, cell)) AppendText(out, cell);
 }
 
 }  // namespace
 
 std::string CsvField(std::size_t column, std::string_view cell) {
-    if (cell.empty()) return {};
-    if (std::optional<std::string> field = ReadField(column, cell)) return std::move(*field);
-    return TextField(cell);
+    std::string field;
+    AppendField(field, column, cell);
+    return field;
 }
 
 std::string SerializeTableAsCsv(const MeasurementTable& table) {
     std::string csv(kByteOrderMark);
+    // A row of thermometer cells makes some 60 bytes.
+    constexpr std::size_t kTypicalRowBytes = 64;
+    csv.reserve(csv.size() + (table.RowCount() + 1) * kTypicalRowBytes);
     for (std::size_t column = 0; column < kColumns; ++column) {
         if (column > 0) csv += kFieldSeparator;
         csv += columnTitles[column];
@@ -191,7 +207,7 @@ std::string SerializeTableAsCsv(const MeasurementTable& table) {
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         for (std::size_t column = 0; column < kColumns; ++column) {
             if (column > 0) csv += kFieldSeparator;
-            csv += CsvField(column, table.Cell(row, column));
+            AppendField(csv, column, table.Cell(row, column));
         }
         csv += kLineEnd;
     }

@@ -293,18 +293,22 @@ TEST_F(FileCommandsWhileMeasuring, SaveWhileRecordsArriveLosesNothing) {
             zek::test::PumpFor(std::chrono::milliseconds(25));
         }
     };
-    const std::string snapshot = zek::measure::SerializeTable(state().table);
-    wxTEST_DIALOG(
-        ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
-        zek::test::ExpectFileDialog(folder.wx("pomiary.txt"), wxID_OK, userTakesTheirTime));
-    EXPECT_EQ(ReadFile(folder.path() / "pomiary.txt"), snapshot);
-    ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 23; }));
-    const std::string later = zek::measure::SerializeTableAsCsv(state().table);
-    wxTEST_DIALOG(
-        ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
-        zek::test::ExpectFileDialog(folder.wx("pomiary.csv"), wxID_OK, userTakesTheirTime));
-    EXPECT_EQ(ReadFile(folder.path() / "pomiary.csv"), later);
-    ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 43; }));
+    // Both forms, each saved while 20 more records arrive.
+    struct Form {
+        const char* name;
+        std::string (*serialize)(const zek::measure::MeasurementTable&);
+    };
+    std::size_t rows = 3;
+    for (const Form form : {Form{"pomiary.txt", zek::measure::SerializeTable},
+                            Form{"pomiary.csv", zek::measure::SerializeTableAsCsv}}) {
+        const std::string snapshot = form.serialize(state().table);
+        wxTEST_DIALOG(
+            ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+            zek::test::ExpectFileDialog(folder.wx(form.name), wxID_OK, userTakesTheirTime));
+        EXPECT_EQ(ReadFile(folder.path() / form.name), snapshot);
+        rows += 20;
+        ASSERT_TRUE(PumpUntil([rows] { return state().table.RowCount() == rows; }));
+    }
     const auto sent = device.Sent();
     for (std::size_t row = 0; row < 43; ++row) {
         EXPECT_EQ(state().table.Cell(row, 0), sent[row + 1].substr(0, 7)) << "row " << row;

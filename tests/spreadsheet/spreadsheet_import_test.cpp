@@ -34,8 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kRecords = 400;
-// The conversion ends long before this, even on a busy machine's first start of LibreOffice.
-constexpr const char* kConversionLimitSeconds = "100";
+// The conversion ends long before this, even on a busy machine's first start of LibreOffice;
+// the test's own limit (tests/spreadsheet/CMakeLists.txt) is longer.
+constexpr const char* kConversionLimitSeconds = "200";
 constexpr std::size_t kFirstSensorColumn = 2;
 
 // The cells a hand-edited file could bring, put into the emulator's rows.
