@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "measure/csv_export.h"
 #include "measure/measurement_file.h"
 #include "measure/measurement_table.h"
 #include "measure/record_parser.h"
@@ -99,6 +100,10 @@ int main() {
     std::string fileText;
     const double saveSeconds =
         BestSecondsOf([] {}, [&] { fileText = zek::measure::SerializeTable(table); });
+    // The save makes the spreadsheet form too, before its dialogs.
+    std::string csvText;
+    const double csvSeconds =
+        BestSecondsOf([] {}, [&] { csvText = zek::measure::SerializeTableAsCsv(table); });
 
     char folderTemplate[] = "/tmp/zek_measure_bench_XXXXXX";
     if (::mkdtemp(folderTemplate) == nullptr) {
@@ -131,6 +136,8 @@ int main() {
                 written && same ? "" : "  [round trip FAILED]");
     std::printf("  parse of the received records   %8.2f ms\n", parseSeconds * 1e3);
     std::printf("  save: table to file text        %8.2f ms\n", saveSeconds * 1e3);
+    std::printf("  save: table to CSV text         %8.2f ms  (%.2f MB)\n", csvSeconds * 1e3,
+                static_cast<double>(csvText.size()) / kMegabyte);
     std::printf("  save: write, sync and rename    %8.2f ms\n", writeSeconds * 1e3);
     std::printf("  load: read whole file           %8.2f ms\n", readSeconds * 1e3);
     std::printf("  load: file text into the table  %8.2f ms  (%zu rows)\n", loadSeconds * 1e3,

@@ -21,4 +21,9 @@ inline constexpr std::size_t kLastColumn = kColumns - 1;
 inline constexpr std::array<std::string_view, kColumns> recordLabels = {
     "N:", "Time:", "T1=", "T2=", "T3=", "T4=", "T5=", "T6=", "T7=", "T8="};
 
+// The column titles the user sees, in the same order.
+inline constexpr std::array<std::string_view, kColumns> columnTitles = {
+    "numer",    "czas",     "czujnik1", "czujnik2", "czujnik3",
+    "czujnik4", "czujnik5", "czujnik6", "czujnik7", "czujnik8"};
+
 }  // namespace zek::measure

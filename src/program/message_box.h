@@ -5,10 +5,20 @@
 
 namespace zek::program {
 
-inline int ShowMessageBox(const char* message, const char* caption, long style) {
-    wxMessageDialog dialog(nullptr, wxString::FromUTF8(message), wxString::FromUTF8(caption),
-                           style);
+inline int ShowMessageBox(const wxString& message, const char* caption, long style) {
+    wxMessageDialog dialog(nullptr, message, wxString::FromUTF8(caption), style);
     return dialog.ShowModal();
+}
+
+inline int ShowMessageBox(const char* message, const char* caption, long style) {
+    return ShowMessageBox(wxString::FromUTF8(message), caption, style);
+}
+
+// The "BŁĄD" box of a file that could not be written: what failed (UTF-8, ending with ":"),
+// the file's path and the reason.
+inline void ShowWriteFailure(const char* what, const wxString& path, const wxString& reason) {
+    ShowMessageBox(wxString::FromUTF8(what) + "\n" + path + "\n" + reason, "BŁĄD",
+                   wxOK | wxICON_ERROR);
 }
 
 }  // namespace zek::program

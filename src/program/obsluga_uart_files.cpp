@@ -7,11 +7,13 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include "measure/csv_export.h"
 #include "measure/measurement_file.h"
 #include "measure/whole_file.h"
 #include "program/measurement_grid_table.h"
@@ -26,6 +28,10 @@ using zek::program::state;
 namespace {
 
 constexpr const char* kFileFilter = "format TXT (*.txt)|*.txt";
+// The save offers the spreadsheet file as its second type.
+constexpr const char* kSaveFilter = "format TXT (*.txt)|*.txt|arkusz CSV (*.csv)|*.csv";
+constexpr int kCsvFilterIndex = 1;
+constexpr const char* kCsvSuffix = ".csv";
 constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
 constexpr const char* kEarlierContentsLost =
     "\nNie udało się zachować w całości poprzedniej zawartości pliku.";
@@ -44,6 +50,29 @@ void RedrawChartIfShown() {
         s.chartPanel) {
         s.chartPanel->Refresh();
     }
+}
+
+struct SaveTarget {
+    wxString path;  // empty: nothing is to be written
+    bool spreadsheet = false;
+};
+
+// The chosen CSV type or a ".csv" name makes the spreadsheet file. With the CSV type a name
+// without any extension gets ".csv"; the dialog asked only about the name as typed, so
+// replacing a file of the longer name is asked here. Any other name is used as given.
+SaveTarget ChooseSaveTarget(const wxFileDialog& dialog) {
+    SaveTarget target{dialog.GetPath(), dialog.GetFilterIndex() == kCsvFilterIndex};
+    if (target.spreadsheet && !wxFileName(target.path).HasExt()) {
+        target.path += kCsvSuffix;
+        if (wxFileName::Exists(target.path) &&
+            ShowMessageBox(wxString::FromUTF8("Plik o tej nazwie już istnieje:\n") + target.path +
+                               wxString::FromUTF8("\nCzy go zastąpić?"),
+                           "Pytanie", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES) {
+            return {};
+        }
+    }
+    target.spreadsheet = target.spreadsheet || target.path.Lower().EndsWith(kCsvSuffix);
+    return target;
 }
 
 }  // namespace
@@ -117,8 +146,10 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
         return;
     }
     // The file holds the table as it stands now. Measuring goes on while the dialogs are
-    // open: records arriving meanwhile join the table and none is dropped.
+    // open: records arriving meanwhile join the table and none is dropped. The type is known
+    // only once the dialog closes, so both forms are made now.
     const std::string text = zek::measure::SerializeTable(s.table);
+    const std::string csv = zek::measure::SerializeTableAsCsv(s.table);
 
     wxDirDialog dirDialog(s.dialogParent,
                           wxString::FromUTF8("Wybór katalogu do zapisu\ndanych pliku z buforu"),
@@ -126,18 +157,17 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     if (dirDialog.ShowModal() != wxID_OK) return;
     wxFileDialog fileDialog(
         s.dialogParent, wxString::FromUTF8("Zapis pomiarów w formacie pliku tekstowego na dysk"),
-        dirDialog.GetPath(), kDefaultFileName, kFileFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        dirDialog.GetPath(), kDefaultFileName, kSaveFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (fileDialog.ShowModal() != wxID_OK) return;
     s.lastFileDir = fileDialog.GetDirectory();
 
+    const SaveTarget target = ChooseSaveTarget(fileDialog);
+    if (target.path.empty()) return;
     const zek::measure::WriteResult written =
-        zek::measure::WriteFileReplacing(LocalPath(fileDialog.GetPath()), text);
+        zek::measure::WriteFileReplacing(LocalPath(target.path), target.spreadsheet ? csv : text);
     if (!written.ok()) {
-        wxString message = wxString::FromUTF8("Nie udało się zapisać pliku pomiarów:\n") +
-                           fileDialog.GetPath() + "\n" +
-                           wxString::FromUTF8(std::strerror(written.systemError));
-        if (written.earlierContentsLost) message += wxString::FromUTF8(kEarlierContentsLost);
-        wxMessageDialog(nullptr, message, wxString::FromUTF8("BŁĄD"), wxOK | wxICON_ERROR)
-            .ShowModal();
+        wxString reason = wxString::FromUTF8(std::strerror(written.systemError));
+        if (written.earlierContentsLost) reason += wxString::FromUTF8(kEarlierContentsLost);
+        zek::program::ShowWriteFailure("Nie udało się zapisać pliku pomiarów:", target.path, reason);
     }
 }

@@ -7,4 +7,9 @@ ProgramState& state() {
     return instance;
 }
 
+wxString FileDialogFolder() {
+    const auto& s = state();
+    return s.lastFileDir.empty() ? s.workingDir : s.lastFileDir;
+}
+
 }  // namespace zek::program

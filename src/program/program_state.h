@@ -48,4 +48,7 @@ struct ProgramState {
 
 ProgramState& state();
 
+// Where a file dialog starts: the folder of the last file chosen, else the start folder.
+wxString FileDialogFolder();
+
 }  // namespace zek::program

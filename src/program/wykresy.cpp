@@ -35,9 +35,13 @@ constexpr auto kTableColumns = static_cast<std::int8_t>(zek::measure::kColumns);
 }  // namespace
 
 void Wykresy::DrawChart(wxDC& target) {
+    const wxBitmap chart = ComposeChart(target.GetSize());
+    if (chart.IsOk()) target.DrawBitmap(chart, 0, 0, false);
+}
+
+wxBitmap Wykresy::ComposeChart(const wxSize& size) {
     using namespace zek::chart;
     auto& chart = state().chart;
-    const wxSize size = target.GetSize();
 
     ComputeRange(static_cast<int>(state().table.RowCount()), kTableColumns);
     ChartPicture picture =
@@ -45,7 +49,7 @@ void Wykresy::DrawChart(wxDC& target) {
                     static_cast<std::uint32_t>(chart.channelMask), chart.scale.chartYStep);
     chart.scale = picture.scale;
     chart.lines = std::move(picture.series);
-    if (!picture.drawn) return;
+    if (!picture.drawn) return wxNullBitmap;
 
     wxBitmap bitmap(size.GetWidth(), size.GetHeight());
     wxMemoryDC dc(bitmap);
@@ -74,8 +78,8 @@ void Wykresy::DrawChart(wxDC& target) {
 
     DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
 
-    target.Blit(0, 0, size.GetWidth(), size.GetHeight(), &dc, 0, 0, wxCOPY, false);
     dc.SelectObject(wxNullBitmap);
+    return bitmap;
 }
 
 void Wykresy::ComputeRange(int rows, std::int8_t columns) {

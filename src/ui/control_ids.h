@@ -13,4 +13,10 @@ enum ToolId : int {
     kToolSensor1 = 1006,  // sensors 1..8 are kToolSensor1 .. kToolSensor1 + 7
 };
 
+// The items of the chart's menu under the right mouse button.
+enum ChartMenuId : int {
+    kMenuSaveChartPicture = 1020,
+    kMenuCopyChartPicture = 1021,
+};
+
 }  // namespace zek::ui

@@ -14,6 +14,7 @@
 
 #include "chart/sensor_labels.h"
 #include "measure/measurement_table.h"
+#include "measure/record_labels.h"
 #include "program/measurement_grid_table.h"
 #include "program/program_state.h"
 #include "program/visible_state.h"
@@ -42,9 +43,6 @@ constexpr std::array<ToolSpec, 6> kMainTools{{
 
 constexpr std::array<int, zek::measure::kColumns> kColumnWidths{60, 90, 70, 70, 70,
                                                                 70, 70, 70, 70, 80};
-constexpr std::array<const char*, zek::measure::kColumns> kColumnLabels{
-    "numer",    "czas",     "czujnik1", "czujnik2", "czujnik3",
-    "czujnik4", "czujnik5", "czujnik6", "czujnik7", "czujnik8"};
 constexpr int kInitialRows = static_cast<int>(zek::measure::MeasurementTable::kInitialRows);
 constexpr int kRowHeight = 17;
 constexpr int kGridHeight = 400;
@@ -158,8 +156,10 @@ void GUIFrame::SetUpGrid() {
     grid->EnableDragColMove(false);
     grid->EnableDragColSize(false);
     grid->SetColLabelSize(30);
-    for (int col = 0; col < static_cast<int>(kColumnLabels.size()); ++col) {
-        grid->SetColLabelValue(col, kColumnLabels[static_cast<std::size_t>(col)]);
+    for (std::size_t col = 0; col < zek::measure::columnTitles.size(); ++col) {
+        const std::string_view title = zek::measure::columnTitles[col];
+        grid->SetColLabelValue(static_cast<int>(col),
+                               wxString::FromUTF8(title.data(), title.size()));
     }
     grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     for (int row = 0; row < kInitialRows; ++row) grid->SetRowSize(row, kRowHeight);
@@ -244,6 +244,8 @@ void GUIFrame::WireEvents(bool connect) {
          wxNotebookEventHandler(GUIFrame::OnPageChanged)},
         {m_chartPanel, wxID_ANY, wxEVT_PAINT, wxPaintEventHandler(GUIFrame::OnChartPaint)},
         {m_chartPanel, wxID_ANY, wxEVT_SIZE, wxSizeEventHandler(GUIFrame::OnChartSize)},
+        {m_chartPanel, wxID_ANY, wxEVT_CONTEXT_MENU,
+         wxContextMenuEventHandler(GUIFrame::OnChartContextMenu)},
         {this, zek::ui::kToolSensor1 + 0, wxEVT_COMMAND_TOOL_CLICKED,
          wxCommandEventHandler(GUIFrame::OnSensor1)},
         {this, zek::ui::kToolSensor1 + 1, wxEVT_COMMAND_TOOL_CLICKED,

@@ -47,6 +47,7 @@ protected:
     virtual void OnPageChanged(wxNotebookEvent& event) { event.Skip(); }
     virtual void OnChartPaint(wxPaintEvent& event) { event.Skip(); }
     virtual void OnChartSize(wxSizeEvent& event) { event.Skip(); }
+    virtual void OnChartContextMenu(wxContextMenuEvent& event) { event.Skip(); }
     virtual void OnSensor1(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSensor2(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSensor3(wxCommandEvent& event) { event.Skip(); }

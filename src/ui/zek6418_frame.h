@@ -34,6 +34,8 @@ protected:
     void OnPageChanged(wxNotebookEvent& event) override;
     void OnChartPaint(wxPaintEvent& event) override;
     void OnChartSize(wxSizeEvent& event) override;
+    // The right mouse button on the chart: its menu, the picture to a file or the clipboard.
+    void OnChartContextMenu(wxContextMenuEvent& event) override;
     void OnSensor1(wxCommandEvent& event) override;
     void OnSensor2(wxCommandEvent& event) override;
     void OnSensor3(wxCommandEvent& event) override;

@@ -7,11 +7,13 @@
 #include <wx/timer.h>
 
 #include "chart/chart_palette.h"
+#include "program/chart_picture_export.h"
 #include "program/notebook_pages.h"
 #include "program/program_state.h"
 #include "program/timery.h"
 #include "program/visible_state.h"
 #include "program/wykresy.h"
+#include "ui/chart_menu.h"
 #include "ui/control_ids.h"
 #include "ui/zek6418_frame.h"
 
@@ -50,6 +52,20 @@ void ZEK6418Frame::OnChartPaint(wxPaintEvent& event) {
 void ZEK6418Frame::OnChartSize(wxSizeEvent& event) {
     state().chartPanel->Refresh();
     event.Skip();
+}
+
+void ZEK6418Frame::OnChartContextMenu(wxContextMenuEvent& /*event*/) {
+    const std::unique_ptr<wxMenu> menu = zek::ui::MakeChartMenu();
+    switch (m_chartPanel->GetPopupMenuSelectionFromUser(*menu)) {
+        case zek::ui::kMenuSaveChartPicture:
+            zek::program::SaveChartPicture(zek::program::FileDialogFolder());
+            break;
+        case zek::ui::kMenuCopyChartPicture:
+            zek::program::CopyChartPicture();
+            break;
+        default:
+            break;
+    }
 }
 
 void ZEK6418Frame::OnSensor1(wxCommandEvent& event) { ToggleSensor(event, 1); }

@@ -19,6 +19,7 @@
 #include "ui/zek6418_frame.h"
 #include "zek6418_version.h"
 
+using zek::program::FileDialogFolder;
 using zek::program::state;
 
 namespace {
@@ -30,12 +31,6 @@ constexpr unsigned long kSearchStartWaitMs = 200;
 constexpr std::chrono::milliseconds kLoadStopWait{400};
 
 bool IsRunning(const wxTimer* timer) { return timer && timer->IsRunning(); }
-
-// Where a file dialog starts: the folder of the last file chosen, else the start folder.
-wxString FileDialogFolder() {
-    const auto& s = state();
-    return s.lastFileDir.empty() ? s.workingDir : s.lastFileDir;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -20,10 +21,16 @@ namespace zek::test {
 // GTK's native file and folder choosers report a path only once they have been shown and
 // have taken it in, so an answer shows the dialog, sets the path, waits for it to arrive and
 // hides the dialog again before it returns.
-inline bool AnswerFileDialog(wxFileDialog* dialog, const wxString& path) {
+// With `fileType` set, the user then picks that type of the dialog's list.
+inline bool AnswerFileDialog(wxFileDialog* dialog, const wxString& path, int fileType = -1) {
     dialog->Show();
     dialog->SetPath(path);
-    const bool taken = PumpUntil([&] { return dialog->GetPath() == path; });
+    bool taken = PumpUntil([&] { return dialog->GetPath() == path; });
+    if (taken && fileType >= 0) {
+        dialog->SetFilterIndex(fileType);
+        taken = PumpUntil([&] { return dialog->GetFilterIndex() == fileType; });
+        EXPECT_EQ(dialog->GetPath(), path);
+    }
     dialog->Hide();
     return taken;
 }
@@ -66,18 +73,32 @@ private:
 namespace zek::test {
 
 // A file dialog answered with `path` (the toolkit's own expectation cannot make GTK's chooser
-// report it), after `whileOpen` has run: the user may take their time.
+// report it), after `whileOpen` has run: the user may take their time. With `fileType` set,
+// the user picks that type of the dialog's list first.
 class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog> {
 public:
     explicit ExpectFileDialog(const wxString& path, int answer = wxID_OK,
-                              std::function<void()> whileOpen = {})
-        : path_(path), answer_(answer), whileOpen_(std::move(whileOpen)) {}
+                              std::function<void()> whileOpen = {}, int fileType = -1)
+        : path_(path), answer_(answer), whileOpen_(std::move(whileOpen)), fileType_(fileType) {}
+
+    // What the dialog offered when it was shown.
+    struct Offer {
+        wxString title;
+        wxString directory;
+        wxString fileName;
+        wxString wildcard;
+        int fileType = -1;
+    };
+    // Filled in when the dialog appears; read it after the expectation has run.
+    std::shared_ptr<Offer> offer = std::make_shared<Offer>();
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override {
+        *offer = {dialog->GetMessage(), dialog->GetDirectory(), dialog->GetFilename(),
+                  dialog->GetWildcard(), dialog->GetFilterIndex()};
         if (whileOpen_) whileOpen_();
         if (answer_ == wxID_OK) {
-            EXPECT_TRUE(AnswerFileDialog(dialog, path_)) << path_;
+            EXPECT_TRUE(AnswerFileDialog(dialog, path_, fileType_)) << path_;
         }
         return answer_;
     }
@@ -86,6 +107,7 @@ private:
     wxString path_;
     int answer_;
     std::function<void()> whileOpen_;
+    int fileType_;
 };
 
 // A message box that must show `message` under `caption`; answered with `answer`.

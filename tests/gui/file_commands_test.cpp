@@ -26,6 +26,7 @@
 #include "dialog_expectations.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
+#include "measure/csv_export.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
 #include "program/program_state.h"
@@ -130,6 +131,71 @@ TEST_F(FileCommands, SaveClearLoadGivesTheSameTableByteForByte) {
     EXPECT_EQ(state().measurementGrid->GetCellValue(3, 1),
               wxString::From8BitData("Time:\xB0\xE9\xFF"));
     EXPECT_EQ(state().loadGauge->GetValue(), 0);
+}
+
+TEST_F(FileCommands, SaveOffersTheMeasurementFileFirstAndTheSpreadsheetSecond) {
+    FillRows(2);
+    TempFolder folder;
+    zek::test::ExpectFileDialog answer(folder.wx("pomiary.txt"));
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  answer);
+    EXPECT_EQ(answer.offer->wildcard, "format TXT (*.txt)|*.txt|arkusz CSV (*.csv)|*.csv");
+    EXPECT_EQ(answer.offer->fileType, 0);
+    EXPECT_EQ(answer.offer->fileName, "ZEK6418_pomiary");
+}
+
+// The chosen type or a ".csv" name makes the spreadsheet file; anything else the measurement
+// file, byte for byte as before. Only the spreadsheet type adds an extension, to a name
+// without one.
+TEST_F(FileCommands, TheTypeOrTheNameChoosesTheSpreadsheetFile) {
+    struct SaveCase {
+        const char* name;
+        int fileType;
+        bool spreadsheet;
+        const char* written;
+    };
+    const SaveCase cases[] = {
+        {"pomiary.txt", 0, false, "pomiary.txt"}, {"pomiary", 0, false, "pomiary"},
+        {"arkusz", 1, true, "arkusz.csv"},        {"arkusz.csv", 1, true, "arkusz.csv"},
+        {"inny.dat", 1, true, "inny.dat"},        {"pomiary.csv", 0, true, "pomiary.csv"},
+        {"POMIARY.Csv", 0, true, "POMIARY.Csv"},  {"pomiary.csv.txt", 0, false, "pomiary.csv.txt"},
+    };
+    FillRows(3);
+    state().table.SetCell(1, 4, "T3=- 1.7\xB0" "C");
+    for (const SaveCase& given : cases) {
+        SCOPED_TRACE(given.name);
+        TempFolder folder;
+        wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                      wxExpectModal<wxDirDialog>(folder.wx()),
+                      zek::test::ExpectFileDialog(folder.wx(given.name), wxID_OK, {},
+                                                  given.fileType));
+        EXPECT_EQ(ReadFile(folder.path() / given.written),
+                  given.spreadsheet ? zek::measure::SerializeTableAsCsv(state().table)
+                                    : zek::measure::SerializeTable(state().table));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+                  1);
+    }
+}
+
+// The dialog asked about the name as typed; a file of the name with ".csv" added is not
+// replaced without a question of its own.
+TEST_F(FileCommands, AnAddedExtensionAsksBeforeReplacing) {
+    FillRows(2);
+    TempFolder folder;
+    std::ofstream(folder.path() / "arkusz.csv") << "earlier";
+    const std::string question = "Plik o tej nazwie już istnieje:\n" +
+                                 std::string(folder.wx("arkusz.csv").utf8_str()) +
+                                 "\nCzy go zastąpić?";
+    for (const int answer : {wxID_NO, wxID_YES}) {
+        wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                      wxExpectModal<wxDirDialog>(folder.wx()),
+                      zek::test::ExpectFileDialog(folder.wx("arkusz"), wxID_OK, {}, 1),
+                      ExpectMessage(answer, question.c_str(), "Pytanie"));
+        EXPECT_EQ(ReadFile(folder.path() / "arkusz.csv"),
+                  answer == wxID_YES ? zek::measure::SerializeTableAsCsv(state().table)
+                                     : "earlier");
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "arkusz"));
 }
 
 TEST_F(FileCommands, SavingAnEmptyTableSaysSo) {
@@ -344,7 +410,6 @@ TEST_F(FileCommandsWhileMeasuring, LoadAfterYesStopsTheLinkAndTheAutoRefresh) {
 TEST_F(FileCommandsWhileMeasuring, SaveWhileRecordsArriveLosesNothing) {
     for (int i = 0; i < 3; ++i) device.SendUnasked();
     ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 3; }));
-    const std::string snapshot = zek::measure::SerializeTable(state().table);
 
     TempFolder folder;
     auto userTakesTheirTime = [this] {
@@ -353,13 +418,24 @@ TEST_F(FileCommandsWhileMeasuring, SaveWhileRecordsArriveLosesNothing) {
             zek::test::PumpFor(std::chrono::milliseconds(25));
         }
     };
-    wxTEST_DIALOG(
-        ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
-        zek::test::ExpectFileDialog(folder.wx("pomiary.txt"), wxID_OK, userTakesTheirTime));
-    EXPECT_EQ(ReadFile(folder.path() / "pomiary.txt"), snapshot);
-    ASSERT_TRUE(PumpUntil([] { return state().table.RowCount() == 23; }));
+    // Both forms, each saved while 20 more records arrive.
+    struct Form {
+        const char* name;
+        std::string (*serialize)(const zek::measure::MeasurementTable&);
+    };
+    std::size_t rows = 3;
+    for (const Form form : {Form{"pomiary.txt", zek::measure::SerializeTable},
+                            Form{"pomiary.csv", zek::measure::SerializeTableAsCsv}}) {
+        const std::string snapshot = form.serialize(state().table);
+        wxTEST_DIALOG(
+            ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+            zek::test::ExpectFileDialog(folder.wx(form.name), wxID_OK, userTakesTheirTime));
+        EXPECT_EQ(ReadFile(folder.path() / form.name), snapshot);
+        rows += 20;
+        ASSERT_TRUE(PumpUntil([rows] { return state().table.RowCount() == rows; }));
+    }
     const auto sent = device.Sent();
-    for (std::size_t row = 0; row < 23; ++row) {
+    for (std::size_t row = 0; row < 43; ++row) {
         EXPECT_EQ(state().table.Cell(row, 0), sent[row + 1].substr(0, 7)) << "row " << row;
     }
 }

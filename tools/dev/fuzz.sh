@@ -16,7 +16,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 build_dir="${ZEK_FUZZ_BUILD_DIR:-$ZEK_ROOT/build-fuzz}"
-fuzzers=(record_stream_fuzzer measurement_file_fuzzer cell_value_fuzzer)
+fuzzers=(record_stream_fuzzer measurement_file_fuzzer cell_value_fuzzer csv_field_fuzzer)
 
 # Configuring needs the program's libraries even though only the fuzz targets get built.
 zek_install_packages cmake make pkg-config libwxgtk3.2-dev libserialport-dev \

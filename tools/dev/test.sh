@@ -7,8 +7,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # The package tests: dpkg-shlibdeps (dpkg-dev) for the package's dependencies, the
 # distribution's validators, man for its warnings, and xwd, xwininfo and python3 to watch the
-# unpacked program's window. libc-l10n holds the C library's translations of system error texts.
+# unpacked program's window; LibreOffice Calc without a GUI reads the CSV export as a
+# spreadsheet would. libc-l10n holds the C library's translations of system error texts.
 zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd \
+    libreoffice-calc-nogui \
     dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3
 # Numbers must read the same on a desktop whose decimal point is a comma, and system error
 # texts must come in its language.
