@@ -1,9 +1,11 @@
 #include "measure/measurement_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace zek::measure {
 
@@ -127,25 +129,57 @@ private:
     int lastReported_ = -1;
 };
 
-}  // namespace
-
-std::string SerializeTable(const MeasurementTable& table) {
-    const std::size_t rows = table.RowCount();
+// The file bytes of rows `first` to `end` - 1: each cell followed by the separator.
+std::string SerializeRows(const MeasurementTable& table, std::size_t first, std::size_t end) {
     std::size_t size = 0;
-    for (std::size_t row = 0; row < rows; ++row) {
+    for (std::size_t row = first; row < end; ++row) {
         for (std::size_t column = 0; column < kColumns; ++column) {
             size += table.Cell(row, column).size() + 1;
         }
     }
     std::string text;
     text.reserve(size);
-    for (std::size_t row = 0; row < rows; ++row) {
+    for (std::size_t row = first; row < end; ++row) {
         for (std::size_t column = 0; column < kColumns; ++column) {
             text.append(table.Cell(row, column));
             text.push_back(kCellSeparator);
         }
     }
     return text;
+}
+
+}  // namespace
+
+std::string SerializeTable(const MeasurementTable& table) {
+    return SerializeRows(table, 0, table.RowCount());
+}
+
+std::string SerializeLatestRecords(const MeasurementTable& table, std::size_t count) {
+    const std::size_t end = table.RowCount();
+    if (count <= end) return SerializeRows(table, end - count, end);
+    // The oldest of them sit at the end of the grid, written before the wrap.
+    const std::size_t wrapEnd = table.WrapEnd();
+    const std::size_t beforeWrap = std::min(count - end, wrapEnd);
+    return SerializeRows(table, wrapEnd - beforeWrap, wrapEnd) + SerializeRows(table, 0, end);
+}
+
+ClosedRows LastClosedRows(std::string_view bytes, std::size_t maxRows) {
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    // Where each closed row ends; the kept rows start where the one before them ended.
+    std::vector<std::size_t> rowEnds;
+    TokenScanner scanner(text);
+    Token token;
+    while (scanner.Next(token)) {
+        if (token.column == kLastColumn) rowEnds.push_back(token.end);
+    }
+    ClosedRows rows;
+    rows.rowsInText = rowEnds.size();
+    rows.rowsKept = std::min(maxRows, rowEnds.size());
+    if (rows.rowsKept == 0) return rows;
+    const std::size_t firstKept = rowEnds.size() - rows.rowsKept;
+    const std::size_t begin = firstKept == 0 ? 0 : rowEnds[firstKept - 1];
+    rows.text = text.substr(begin, rowEnds.back() - begin);
+    return rows;
 }
 
 LoadOutcome LoadMeasurementText(std::string_view bytes, MeasurementTable& table,

@@ -59,8 +59,12 @@ bool MeasurementTable::StoreRecord(const RowUpdate& fields) {
     const bool anyField = WritesAnyCell(fields);
     if (anyField) {
         WriteRow(rowCount_, fields);
+        ++recordsStored_;
         ++rowCount_;
-        if (rowCount_ > kMaxRowIndex) rowCount_ = 0;
+        if (rowCount_ > kMaxRowIndex) {
+            wrapEnd_ = rowCount_;
+            rowCount_ = 0;
+        }
     }
     ++version_;
     return anyField;

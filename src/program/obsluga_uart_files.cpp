@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -12,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "program/obsluga_uart.h"
+#include "measure/journal_file.h"
 #include "measure/measurement_file.h"
 #include "measure/whole_file.h"
 #include "program/program_state.h"
@@ -37,6 +39,20 @@ void RedrawChartIfShown() {
     }
 }
 
+// Reads file bytes into the emptied table, the load gauge showing how far it got.
+zek::measure::LoadOutcome LoadIntoTable(std::string_view bytes) {
+    auto& s = state();
+    zek::measure::ProgressSink progress;
+    if (s.loadGauge) {
+        progress.range = s.loadGauge->GetRange();
+        progress.report = [gauge = s.loadGauge](int value) { gauge->SetValue(value); };
+    }
+    const zek::measure::LoadOutcome outcome =
+        zek::measure::LoadMeasurementText(bytes, s.table, progress);
+    zek::program::RefreshMeasurementGrid();
+    return outcome;
+}
+
 }  // namespace
 
 void ObslugaUART::ClearTable() {
@@ -54,11 +70,13 @@ void ObslugaUART::ClearTable() {
     } else {
         s.table.ClearTable();
     }
+    s.journal.EndSession();
     zek::program::RefreshMeasurementGrid();
 }
 
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
+    s.journal.EndSession();
     s.table.ClearForLoad();
     zek::program::RefreshMeasurementGrid();
     if (s.comStatusCtrl) s.comStatusCtrl->Clear();
@@ -72,7 +90,6 @@ void ObslugaUART::LoadMeasurements(const wxString& folder) {
 
 void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     using zek::measure::ReadStatus;
-    auto& s = state();
     const zek::measure::ReadResult file = zek::measure::ReadWholeFile(LocalPath(path));
     if (file.status == ReadStatus::Empty) return;
     if (file.status != ReadStatus::Ok) {
@@ -80,18 +97,25 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
         return;
     }
 
-    zek::measure::ProgressSink progress;
-    if (s.loadGauge) {
-        progress.range = s.loadGauge->GetRange();
-        progress.report = [gauge = s.loadGauge](int value) { gauge->SetValue(value); };
-    }
-    const zek::measure::LoadOutcome outcome =
-        zek::measure::LoadMeasurementText(file.bytes, s.table, progress);
-    zek::program::RefreshMeasurementGrid();
+    const zek::measure::LoadOutcome outcome = LoadIntoTable(file.bytes);
     if (outcome.rowsLimitReached) {
         ShowMessageBox(
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"
             "Wczytano pierwsze 65535 wierszy.",
+            "Informacja", wxOK | wxICON_INFORMATION);
+    }
+    RedrawChartIfShown();
+}
+
+void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows) {
+    static_assert(zek::measure::kRecoveredNewestRows == 65534, "the message names the number");
+    auto& s = state();
+    s.journal.EndSession();
+    s.table.ClearForLoad();
+    LoadIntoTable(rows.text);
+    if (rows.newestOnly()) {
+        ShowMessageBox(
+            "Sesja zawiera więcej pomiarów, niż mieści tabela. Wczytano ostatnie 65534 wierszy.",
             "Informacja", wxOK | wxICON_INFORMATION);
     }
     RedrawChartIfShown();

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "program/modal_dialog_watch.h"
 #include "program/obsluga_uart.h"
 #include "program/timery.h"
 #include "program/program_state.h"
@@ -33,6 +34,8 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     s.loadGauge = m_loadGauge;
     s.modeNotebook = m_modeNotebook;
     s.link.linkActive = 0;
+    zek::program::WatchModalDialogs();
+    Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
 }
 
 void ZEK6418Frame::CreateTimers(wxWindow* owner) {
@@ -52,14 +55,16 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
     wxInitAllImageHandlers();
     CreateTimers(this);
     state().workingDir = wxGetCwd();
-    // The demo start asks for a search as if the plug tool had been clicked.
-    if (wxGetEnv(kSearchOnStartVariable, nullptr)) {
-        CallAfter([this] {
+    CallAfter([this] {
+        // A session cut off last time is offered before anything new is measured.
+        OfferUnfinishedSession();
+        // The demo start asks for a search as if the plug tool had been clicked.
+        if (wxGetEnv(kSearchOnStartVariable, nullptr)) {
             wxCommandEvent click(wxEVT_COMMAND_TOOL_CLICKED, zek::ui::kToolSearch);
             click.SetEventObject(this);
             ProcessWindowEvent(click);
-        });
-    }
+        }
+    });
 }
 
 void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
@@ -70,6 +75,7 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
         timers.StopRefreshTimer(wxEmptyString, nullptr);
     if (s.rxTimer && s.rxTimer->IsRunning()) timers.StopRxTimer();
     s.link.RequestStop();
+    s.journal.Close();
     wxMilliSleep(kCloseWaitMs);
     Destroy();
 }

@@ -4,6 +4,7 @@
 
 #include "ui/gui_frame.h"
 
+class wxIdleEvent;
 class wxTimerEvent;
 
 class ZEK6418Frame : public GUIFrame {
@@ -43,4 +44,11 @@ protected:
     virtual void OnScanTimer(wxTimerEvent& event);
     virtual void OnRefreshTimer(wxTimerEvent& event);
     virtual void OnRxTimer(wxTimerEvent& event);
+
+private:
+    // At start: asks whether to load the rows of a session cut off last time, then tidies
+    // the journal folder.
+    void OfferUnfinishedSession();
+    // A journal warning waits here for a moment with no modal dialog open.
+    void OnIdle(wxIdleEvent& event);
 };
