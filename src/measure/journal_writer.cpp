@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include "measure/journal_file.h"
 
@@ -13,6 +14,9 @@ namespace zek::measure {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Buffers kept for reuse: a few ticks' worth.
+constexpr std::size_t kSpareBuffers = 4;
 
 // One hand-over: rows of session `session`, or the end of it.
 struct Item {
@@ -46,8 +50,10 @@ struct JournalWriter::Shared {
     std::condition_variable wake;      // the thread waits for items here
     std::condition_variable progress;  // callers wait for the thread here
     std::deque<Item> items;
+    std::vector<std::string> spareBuffers;
     std::size_t pendingBytes = 0;
-    bool busy = false;  // the thread works on items it took
+    bool busy = false;     // the thread works on items it took
+    bool waiting = false;  // the thread waits for items
     bool stopping = false;
     bool finished = false;
 
@@ -156,11 +162,13 @@ void RunWriter(const std::shared_ptr<JournalWriter::Shared>& shared) {
     std::unique_lock<std::mutex> lock(shared->mutex);
     while (true) {
         const auto ready = [&] { return !shared->items.empty() || shared->stopping; };
+        shared->waiting = true;
         if (const auto due = file.SyncDue()) {
             shared->wake.wait_until(lock, *due, ready);
         } else {
             shared->wake.wait(lock, ready);
         }
+        shared->waiting = false;
         if (shared->items.empty() && shared->stopping) break;
         std::deque<Item> taken;
         taken.swap(shared->items);
@@ -173,6 +181,11 @@ void RunWriter(const std::shared_ptr<JournalWriter::Shared>& shared) {
         }
         file.SyncIfDue(Clock::now());
         lock.lock();
+        for (Item& item : taken) {
+            if (shared->spareBuffers.size() >= kSpareBuffers) break;
+            item.bytes.clear();
+            shared->spareBuffers.push_back(std::move(item.bytes));
+        }
         shared->pendingBytes -= bytes;
         shared->busy = false;
         shared->progress.notify_all();
@@ -194,7 +207,7 @@ JournalWriter::JournalWriter(JournalWriterLimits limits)
 JournalWriter::~JournalWriter() { Shutdown(kDestructionBound); }
 
 bool JournalWriter::Append(const std::string& folder, std::string bytes, std::time_t firstRow) {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::unique_lock<std::mutex> lock(shared_->mutex);
     Shared& s = *shared_;
     if (s.stopping) return false;
     if (!s.sessionOpen) {
@@ -210,7 +223,11 @@ bool JournalWriter::Append(const std::string& folder, std::string bytes, std::ti
     }
     s.pendingBytes += bytes.size();
     s.items.push_back({s.session, false, folder, std::move(bytes), firstRow});
-    s.wake.notify_one();
+    const bool idle = s.waiting;
+    lock.unlock();
+    // Woken only when it waits, and after the lock is free, so that it does not wake up into
+    // a held lock: the hand-off stays a few copies on the GUI thread.
+    if (idle) s.wake.notify_one();
     return true;
 }
 
@@ -221,6 +238,15 @@ void JournalWriter::EndSession() {
     s.sessionOpen = false;
     s.items.push_back({s.session, true, {}, {}, 0});
     s.wake.notify_one();
+}
+
+std::string JournalWriter::SpareBuffer() {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    auto& spare = shared_->spareBuffers;
+    if (spare.empty()) return {};
+    std::string buffer = std::move(spare.back());
+    spare.pop_back();
+    return buffer;
 }
 
 std::optional<JournalFault> JournalWriter::TakeFault() {

@@ -47,6 +47,9 @@ public:
     bool Append(const std::string& folder, std::string bytes, std::time_t firstRow);
     // Closes the open session: its last bytes are written and synced and its end recorded.
     void EndSession();
+    // An empty string, with room from bytes already written when there is one: the next
+    // hand-off fills it without asking the allocator for fresh memory at every tick.
+    std::string SpareBuffer();
     // The first fault of a session, once; empty when nothing new went wrong.
     std::optional<JournalFault> TakeFault();
 

@@ -129,38 +129,37 @@ private:
     int lastReported_ = -1;
 };
 
-// The file bytes of rows `first` to `end` - 1: each cell followed by the separator.
-std::string SerializeRows(const MeasurementTable& table, std::size_t first, std::size_t end) {
+// Appends the file bytes of rows `first` to `end` - 1: each cell followed by the separator.
+void AppendRows(const MeasurementTable& table, std::size_t first, std::size_t end,
+                std::string& text) {
     std::size_t size = 0;
+    for (std::size_t row = first; row < end; ++row) size += table.Row(row).FileBytes();
+    // Sized once and filled row by row: the journal does this on the GUI thread at every tick.
+    const std::size_t start = text.size();
+    text.resize(start + size);
+    char* out = text.data() + start;
     for (std::size_t row = first; row < end; ++row) {
-        for (std::size_t column = 0; column < kColumns; ++column) {
-            size += table.Cell(row, column).size() + 1;
-        }
+        out = table.Row(row).WriteFileText(out, kCellSeparator);
     }
-    std::string text;
-    text.reserve(size);
-    for (std::size_t row = first; row < end; ++row) {
-        for (std::size_t column = 0; column < kColumns; ++column) {
-            text.append(table.Cell(row, column));
-            text.push_back(kCellSeparator);
-        }
-    }
-    return text;
 }
 
 }  // namespace
 
 std::string SerializeTable(const MeasurementTable& table) {
-    return SerializeRows(table, 0, table.RowCount());
+    std::string text;
+    AppendRows(table, 0, table.RowCount(), text);
+    return text;
 }
 
-std::string SerializeLatestRecords(const MeasurementTable& table, std::size_t count) {
+void AppendLatestRecords(const MeasurementTable& table, std::size_t count, std::string& text) {
     const std::size_t end = table.RowCount();
-    if (count <= end) return SerializeRows(table, end - count, end);
-    // The oldest of them sit at the end of the grid, written before the wrap.
-    const std::size_t wrapEnd = table.WrapEnd();
-    const std::size_t beforeWrap = std::min(count - end, wrapEnd);
-    return SerializeRows(table, wrapEnd - beforeWrap, wrapEnd) + SerializeRows(table, 0, end);
+    if (count > end) {
+        // The oldest of them sit at the end of the grid, written before the wrap.
+        const std::size_t wrapEnd = table.WrapEnd();
+        AppendRows(table, wrapEnd - std::min(count - end, wrapEnd), wrapEnd, text);
+        count = end;
+    }
+    AppendRows(table, end - count, end, text);
 }
 
 ClosedRows LastClosedRows(std::string_view bytes, std::size_t maxRows) {

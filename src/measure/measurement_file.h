@@ -34,10 +34,10 @@ struct LoadOutcome {
 // The file bytes of the table's filled rows.
 std::string SerializeTable(const MeasurementTable& table);
 
-// The file bytes of the rows of the last `count` records the record parser stored, oldest
-// first, found from `rowCount` back across the parser's wrap. At most one cycle of rows
-// exists to be given.
-std::string SerializeLatestRecords(const MeasurementTable& table, std::size_t count);
+// Appends to `text` the file bytes of the rows of the last `count` records the record parser
+// stored, oldest first, found from `rowCount` back across the parser's wrap. At most one
+// cycle of rows exists to be given.
+void AppendLatestRecords(const MeasurementTable& table, std::size_t count, std::string& text);
 
 // The whole rows of a text that may end in the middle of a row, as the loader reads them.
 struct ClosedRows {

@@ -19,6 +19,11 @@ std::string_view MeasurementTable::Cell(std::size_t row, std::size_t column) con
     return row < rows_.size() ? rows_[row].Cell(column) : std::string_view{};
 }
 
+const PackedRow& MeasurementTable::Row(std::size_t row) const {
+    static const PackedRow kEmpty;
+    return row < rows_.size() ? rows_[row] : kEmpty;
+}
+
 bool MeasurementTable::SetCell(std::size_t row, std::size_t column, std::string_view bytes) {
     if (column >= kColumns) return false;
     RowUpdate update;

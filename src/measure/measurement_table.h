@@ -47,6 +47,8 @@ public:
 
     // The cell's bytes; empty for an empty cell or a position outside the grid.
     std::string_view Cell(std::size_t row, std::size_t column) const;
+    // A row's cells together; an empty row for a position outside the grid.
+    const PackedRow& Row(std::size_t row) const;
 
     // Grid primitives. A position outside the grid changes nothing and gives false.
     bool SetCell(std::size_t row, std::size_t column, std::string_view bytes);

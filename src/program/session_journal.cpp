@@ -42,7 +42,9 @@ void SessionJournal::RecordsStored(const measure::MeasurementTable& table, std::
     }
     if (!journaling_) return;
     if (!writer_) writer_ = std::make_unique<measure::JournalWriter>();
-    writer_->Append(folder_, measure::SerializeLatestRecords(table, records), std::time(nullptr));
+    std::string bytes = writer_->SpareBuffer();
+    measure::AppendLatestRecords(table, records, bytes);
+    writer_->Append(folder_, std::move(bytes), std::time(nullptr));
 }
 
 void SessionJournal::EndSession() {

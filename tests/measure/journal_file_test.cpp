@@ -274,8 +274,8 @@ TEST(LatestRecords, TicksOfRowsMakeTheWholeRunAcrossTheWrap) {
         std::string pending;
         for (unsigned i = 0; i < burst && next <= kRecords; ++i) pending += DeviceRecord(next++);
         ParsePending(pending, table);
-        journal += SerializeLatestRecords(
-            table, static_cast<std::size_t>(table.RecordsStored() - before));
+        AppendLatestRecords(table, static_cast<std::size_t>(table.RecordsStored() - before),
+                            journal);
     }
     EXPECT_EQ(table.RowCount(), 300u) << "the table wrapped";
     EXPECT_TRUE(journal == RecordRows(1, kRecords));
