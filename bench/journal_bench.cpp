@@ -19,12 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "journal_bench_support.h"
 #include "measure/journal_writer.h"
 #include "measure/measurement_file.h"
 #include "measure/measurement_table.h"
 #include "measure/record_parser.h"
 
 namespace {
+
+using zek::bench::Median;
+using zek::bench::Record;
 
 namespace measure = zek::measure;
 using Clock = std::chrono::steady_clock;
@@ -35,15 +39,6 @@ constexpr int kRepeats = 2000;
 constexpr auto kTick = 50ms;
 // 19200 baud, 8N1: at the full line rate a tick brings about this many bytes.
 constexpr std::size_t kLineBytesPerTick = 19200 / 10 / 20;
-
-std::string Record(unsigned number) {
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "N:%05u Time:00:%02u:%02u T1=+ 21.%u'C T2=+ 22.5'C T3=- 3.1'C T4=+ 0.0'C "
-                  "T5=+ 99.9'C T6=- 12.3'C T7=+ 7.0'C T8=- 99.9'C\r\n",
-                  number % 100000, number / 60 % 60, number % 60, number % 10);
-    return text;
-}
 
 double ProcessCpuSeconds() {
     timespec used{};
@@ -89,11 +84,7 @@ TickCost MeasureTick(std::size_t records, const std::string& folder) {
         writer.WaitUntilWritten(1s);
     }
     writer.EndSession();
-    const auto median = [](std::vector<double>& values) {
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        return values[values.size() / 2];
-    };
-    return {median(parse), median(serialize), median(journal)};
+    return {Median(parse), Median(serialize), Median(journal)};
 }
 
 // Processor time of the process over `seconds` of ticks bringing `bytesPerTick` bytes.

@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include "journal_bench_support.h"
 #include "measure/record_parser.h"
 #include "program/measurement_grid_table.h"
 #include "program/program_state.h"
@@ -22,22 +23,11 @@
 
 namespace {
 
+using zek::bench::Median;
+using zek::bench::Record;
+
 using Clock = std::chrono::steady_clock;
 constexpr int kTicks = 400;
-
-std::string Record(unsigned number) {
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "N:%05u Time:00:%02u:%02u T1=+ 21.%u'C T2=+ 22.5'C T3=- 3.1'C T4=+ 0.0'C "
-                  "T5=+ 99.9'C T6=- 12.3'C T7=+ 7.0'C T8=- 99.9'C\r\n",
-                  number % 100000, number / 60 % 60, number % 60, number % 10);
-    return text;
-}
-
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "measure/journal_file.h"
+#include "measure/write_all.h"
 
 namespace zek::measure {
 
@@ -26,19 +27,6 @@ struct Item {
     std::string bytes;
     std::time_t firstRow = 0;
 };
-
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include <new>
 #include <utility>
 
+#include "measure/write_all.h"
+
 namespace zek::measure {
 
 namespace {
@@ -90,19 +92,6 @@ Descriptor CreateTemporaryBeside(const fs::path& target, fs::path& path) {
         if (file.valid() || errno != EEXIST) return file;
     }
     return Descriptor(-1);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
 }
 
 // Makes the rename itself durable. The new file is already in place when this

@@ -155,6 +155,25 @@ private:
     std::string folder_;
 };
 
+std::vector<std::string> StreamOptions(const RecordOracle& oracle) {
+    std::vector<std::string> options = oracle.EmulatorOptions();
+    options.insert(options.end(), {"--interval", "100"});
+    return options;
+}
+
+// The emulator streaming ten records a second, named to the program through ZEK6418_PORTS.
+struct StreamingThermometer {
+    testing::AssertionResult ok() const {
+        if (!oracle.ok()) return oracle.ok();
+        if (!device.ok()) return testing::AssertionFailure() << "the emulator did not start";
+        return testing::AssertionSuccess();
+    }
+
+    RecordOracle oracle{kProfile};
+    EmulatorDevice device{StreamOptions(oracle)};
+    ScopedPorts ports{device.path()};
+};
+
 class SessionJournalJourney : public Journey {
 protected:
     // The program is started by each test, once its journal folder is ready.
@@ -192,12 +211,6 @@ protected:
     std::vector<measure::SessionEntry> Sessions() const {
         return measure::ListSessions(JournalFolder());
     }
-    std::vector<std::string> StreamOptions(const RecordOracle& oracle) const {
-        std::vector<std::string> options = oracle.EmulatorOptions();
-        options.insert(options.end(), {"--interval", "100"});
-        return options;
-    }
-
     ScratchFolder journals_;
 
 private:
@@ -205,11 +218,9 @@ private:
 };
 
 TEST_F(SessionJournalJourney, AKilledProgramsRunIsOnDiskAndOfferedBackAtTheNextStart) {
-    const RecordOracle oracle(kProfile);
-    ASSERT_TRUE(oracle.ok());
-    EmulatorDevice thermometer(StreamOptions(oracle));
-    ASSERT_TRUE(thermometer.ok());
-    ProgramProcess program({{"ZEK6418_PORTS", thermometer.path()},
+    const StreamingThermometer stream;
+    ASSERT_TRUE(stream.ok());
+    ProgramProcess program({{"ZEK6418_PORTS", stream.device.path()},
                             {"ZEK6418_SEARCH_ON_START", "1"},
                             {measure::kJournalDirVariable, JournalFolder()},
                             {"GSETTINGS_BACKEND", "memory"}});
@@ -237,7 +248,7 @@ TEST_F(SessionJournalJourney, AKilledProgramsRunIsOnDiskAndOfferedBackAtTheNextS
         measure::LastClosedRows(bytes, std::numeric_limits<std::size_t>::max());
     const std::vector<Row> rows = RowsOf(closed.text);
     ASSERT_GE(rows.size(), kRowsBeforeKill) << "rows on disk before the kill were lost";
-    ExpectConsecutiveRecords(oracle, rows, thermometer.LatestRecordTime());
+    ExpectConsecutiveRecords(stream.oracle, rows, stream.device.LatestRecordTime());
     EXPECT_TRUE(FileText(rows) == closed.text) << "the journal holds the rows byte for byte";
     Report("rows_journaled_before_kill", static_cast<long long>(rows.size()));
 
@@ -255,11 +266,8 @@ TEST_F(SessionJournalJourney, AKilledProgramsRunIsOnDiskAndOfferedBackAtTheNextS
 }
 
 TEST_F(SessionJournalJourney, EveryRowIsOnDiskWithinATickAndACloseLeavesNothingToOffer) {
-    const RecordOracle oracle(kProfile);
-    ASSERT_TRUE(oracle.ok());
-    EmulatorDevice thermometer(StreamOptions(oracle));
-    ASSERT_TRUE(thermometer.ok());
-    ScopedPorts ports(thermometer.path());
+    const StreamingThermometer stream;
+    ASSERT_TRUE(stream.ok());
     StartProgram();
     Measure(5);
 
@@ -356,18 +364,15 @@ TEST_P(JournalDiskFaults, OneWarningAndEveryRecordStillInTheTable) {
         }
     }
     SetJournalDir(folder);
-    const RecordOracle oracle(kProfile);
-    ASSERT_TRUE(oracle.ok());
-    EmulatorDevice thermometer(StreamOptions(oracle));
-    ASSERT_TRUE(thermometer.ok());
-    ScopedPorts ports(thermometer.path());
+    const StreamingThermometer stream;
+    ASSERT_TRUE(stream.ok());
     StartProgram();
 
     // Any second box would be one the test does not expect.
     wxTEST_DIALOG(Measure(15), ExpectJournalWarning(folder));
     EXPECT_TRUE(Responds());
     const std::vector<Row> rows = TableRows();
-    ExpectConsecutiveRecords(oracle, rows, thermometer.LatestRecordTime());
+    ExpectConsecutiveRecords(stream.oracle, rows, stream.device.LatestRecordTime());
     Report("rows_in_table", static_cast<long long>(rows.size()));
     frame->Close();
     frame = nullptr;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace zek::measure {
+
+// Writes every byte to the descriptor, again after a partial write or an interrupt; false
+// with errno set on the first failure.
+bool WriteAll(int fd, std::string_view bytes);
+
+}  // namespace zek::measure
