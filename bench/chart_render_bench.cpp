@@ -75,6 +75,8 @@ double GnuplotMs(const char* dataFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A benchmark keeps out of the user's session journals.
+    setenv("ZEK6418_JOURNAL", "0", 1);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "no display: run under xvfb-run\n");

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "measure/journal_file.h"
 #include "serial/port_registry.h"
 #include "ui/zek6418_frame.h"
 #include "zek6418_version.h"
@@ -23,9 +24,9 @@ const VariableHelp kVariables[] = {
      "zamiast portów szeregowych komputera: pierwsze\n"
      "to COM1, puste miejsce to numer COM bez urządzenia"},
     {ui::kSearchOnStartVariable, "ustawiona: szuka termometru zaraz po otwarciu okna"},
-    {"ZEK6418_JOURNAL_DIR", "folder dziennika sesji pomiarowych"},
-    {"ZEK6418_JOURNAL", "0 wyłącza dziennik sesji"},
-    {"XDG_DATA_HOME",
+    {measure::kJournalDirVariable, "folder dziennika sesji pomiarowych"},
+    {measure::kJournalSwitchVariable, "0 wyłącza dziennik sesji"},
+    {measure::kDataHomeVariable,
      "bez ZEK6418_JOURNAL_DIR dziennik leży w\n"
      "$XDG_DATA_HOME/zek6418/sesje (gdy nieustawiona:\n"
      "~/.local/share/zek6418/sesje)"},

@@ -1,9 +1,11 @@
 #include "measure/measurement_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "measure/field_white_space.h"
 
@@ -129,25 +131,56 @@ private:
     int lastReported_ = -1;
 };
 
+// Appends the file bytes of rows `first` to `end` - 1: each cell followed by the separator.
+void AppendRows(const MeasurementTable& table, std::size_t first, std::size_t end,
+                std::string& text) {
+    std::size_t size = 0;
+    for (std::size_t row = first; row < end; ++row) size += table.Row(row).FileBytes();
+    // Sized once and filled row by row: the journal does this on the GUI thread at every tick.
+    const std::size_t start = text.size();
+    text.resize(start + size);
+    char* out = text.data() + start;
+    for (std::size_t row = first; row < end; ++row) {
+        out = table.Row(row).WriteFileText(out, kCellSeparator);
+    }
+}
+
 }  // namespace
 
 std::string SerializeTable(const MeasurementTable& table) {
-    const std::size_t rows = table.RowCount();
-    std::size_t size = 0;
-    for (std::size_t row = 0; row < rows; ++row) {
-        for (std::size_t column = 0; column < kColumns; ++column) {
-            size += table.Cell(row, column).size() + 1;
-        }
-    }
     std::string text;
-    text.reserve(size);
-    for (std::size_t row = 0; row < rows; ++row) {
-        for (std::size_t column = 0; column < kColumns; ++column) {
-            text.append(table.Cell(row, column));
-            text.push_back(kCellSeparator);
-        }
-    }
+    AppendRows(table, 0, table.RowCount(), text);
     return text;
+}
+
+void AppendLatestRecords(const MeasurementTable& table, std::size_t count, std::string& text) {
+    const std::size_t end = table.RowCount();
+    if (count > end) {
+        // The oldest of them sit at the end of the grid, written before the wrap.
+        const std::size_t wrapEnd = table.WrapEnd();
+        AppendRows(table, wrapEnd - std::min(count - end, wrapEnd), wrapEnd, text);
+        count = end;
+    }
+    AppendRows(table, end - count, end, text);
+}
+
+ClosedRows LastClosedRows(std::string_view bytes, std::size_t maxRows) {
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    // Where each closed row ends; the kept rows start where the one before them ended.
+    std::vector<std::size_t> rowEnds;
+    TokenScanner scanner(text);
+    Token token;
+    while (scanner.Next(token)) {
+        if (token.column == kLastColumn) rowEnds.push_back(token.end);
+    }
+    ClosedRows rows;
+    rows.rowsInText = rowEnds.size();
+    rows.rowsKept = std::min(maxRows, rowEnds.size());
+    if (rows.rowsKept == 0) return rows;
+    const std::size_t firstKept = rowEnds.size() - rows.rowsKept;
+    const std::size_t begin = firstKept == 0 ? 0 : rowEnds[firstKept - 1];
+    rows.text = text.substr(begin, rowEnds.back() - begin);
+    return rows;
 }
 
 LoadOutcome LoadMeasurementText(std::string_view bytes, MeasurementTable& table,

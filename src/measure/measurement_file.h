@@ -34,6 +34,24 @@ struct LoadOutcome {
 // The file bytes of the table's filled rows.
 std::string SerializeTable(const MeasurementTable& table);
 
+// Appends to `text` the file bytes of the rows of the last `count` records the record parser
+// stored, oldest first, found from `rowCount` back across the parser's wrap. At most one
+// cycle of rows exists to be given.
+void AppendLatestRecords(const MeasurementTable& table, std::size_t count, std::string& text);
+
+// The whole rows of a text that may end in the middle of a row, as the loader reads them.
+struct ClosedRows {
+    // Rows closed by a "T8=" cell in the text.
+    std::size_t rowsInText = 0;
+    // The text of the last rows kept, from a row's start to the end of the last closed row:
+    // the loader reads from it exactly those rows. A cut-off row after them is left out.
+    std::string_view text;
+    std::size_t rowsKept = 0;
+};
+
+// The last `maxRows` closed rows of `bytes`, cut as LoadMeasurementText cuts the text.
+ClosedRows LastClosedRows(std::string_view bytes, std::size_t maxRows);
+
 // Reads measurement file bytes into the table, from row `rowCount` on; the
 // caller empties the table first. The text ends at the first NUL byte. Each
 // piece before a separator, without the white space at its ends, goes into the

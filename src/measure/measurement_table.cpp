@@ -19,6 +19,11 @@ std::string_view MeasurementTable::Cell(std::size_t row, std::size_t column) con
     return row < rows_.size() ? rows_[row].Cell(column) : std::string_view{};
 }
 
+const PackedRow& MeasurementTable::Row(std::size_t row) const {
+    static const PackedRow kEmpty;
+    return row < rows_.size() ? rows_[row] : kEmpty;
+}
+
 bool MeasurementTable::SetCell(std::size_t row, std::size_t column, std::string_view bytes) {
     if (column >= kColumns) return false;
     RowUpdate update;
@@ -59,8 +64,12 @@ bool MeasurementTable::StoreRecord(const RowUpdate& fields) {
     const bool anyField = WritesAnyCell(fields);
     if (anyField) {
         WriteRow(rowCount_, fields);
+        ++recordsStored_;
         ++rowCount_;
-        if (rowCount_ > kMaxRowIndex) rowCount_ = 0;
+        if (rowCount_ > kMaxRowIndex) {
+            wrapEnd_ = rowCount_;
+            rowCount_ = 0;
+        }
     }
     ++version_;
     return anyField;

@@ -30,6 +30,13 @@ public:
     std::size_t RowCount() const { return rowCount_; }
     // Changes with every modification, so a reader can tell its copy is stale.
     std::uint64_t Version() const { return version_; }
+    // Rows the record parser has filled since the table was made; never goes back, so the
+    // difference across a call counts the records it stored, also across the wrap.
+    std::uint64_t RecordsStored() const { return recordsStored_; }
+    // One past the last row the parser filled before it last wrapped to row 0: the rows of
+    // the latest records run from there back, then from `rowCount` down to 0. Only a table
+    // loaded with more rows than the parser fills wraps after a row beyond kMaxRowIndex.
+    std::size_t WrapEnd() const { return wrapEnd_; }
 
     // Tells a reader which rows changed since it last looked: a row's stamp is
     // new after every write into it, kEmptyRowStamp while it is empty, and
@@ -40,6 +47,8 @@ public:
 
     // The cell's bytes; empty for an empty cell or a position outside the grid.
     std::string_view Cell(std::size_t row, std::size_t column) const;
+    // A row's cells together; an empty row for a position outside the grid.
+    const PackedRow& Row(std::size_t row) const;
 
     // Grid primitives. A position outside the grid changes nothing and gives false.
     bool SetCell(std::size_t row, std::size_t column, std::string_view bytes);
@@ -86,6 +95,8 @@ private:
     std::uint64_t lastStamp_ = kEmptyRowStamp;
     std::size_t rowCount_ = 0;
     std::uint64_t version_ = 0;
+    std::uint64_t recordsStored_ = 0;
+    std::size_t wrapEnd_ = kMaxRowIndex + 1;
 };
 
 }  // namespace zek::measure

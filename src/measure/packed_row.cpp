@@ -1,5 +1,6 @@
 #include "measure/packed_row.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zek::measure {
@@ -15,6 +16,19 @@ std::string_view PackedRow::Cell(std::size_t column) const {
     if (!block_ || column >= kColumns) return {};
     const std::uint32_t begin = column == 0 ? 0 : block_[column - 1];
     return {BytesOf(block_.get()) + begin, block_[column] - begin};
+}
+
+char* PackedRow::WriteFileText(char* out, char separator) const {
+    if (!block_) return std::fill_n(out, kColumns, separator);
+    const char* bytes = BytesOf(block_.get());
+    std::uint32_t begin = 0;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        const std::uint32_t end = block_[column];
+        out = std::copy(bytes + begin, bytes + end, out);
+        *out++ = separator;
+        begin = end;
+    }
+    return out;
 }
 
 void PackedRow::Update(const RowUpdate& update) {

@@ -32,6 +32,12 @@ public:
 
     std::string_view Cell(std::size_t column) const;
 
+    // The row in the measurement file: every cell followed by `separator`. FileBytes() tells
+    // the size; WriteFileText() writes it at `out` and returns the end. One pass over the
+    // block, as the journal does this on the GUI thread for every row it is handed.
+    std::size_t FileBytes() const { return (block_ ? block_[kColumns - 1] : 0) + kColumns; }
+    char* WriteFileText(char* out, char separator) const;
+
     // Rebuilds the row with the update applied. The update may view this row's
     // own bytes. Should the row outgrow kMaxBytes, the written cells keep only
     // their leading bytes that fit.

@@ -12,6 +12,8 @@
 #include <new>
 #include <utility>
 
+#include "measure/write_all.h"
+
 namespace zek::measure {
 
 namespace {
@@ -106,20 +108,6 @@ mode_t CurrentUmask() {
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
-}
-
-// Writes every byte; `written` counts those that reached the file, also on a failure.
-bool WriteAll(int fd, std::string_view bytes, std::size_t& written) {
-    written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
 }
 
 // Makes the rename itself durable. The new file is already in place when this

@@ -7,6 +7,10 @@
 
 #include <wx/string.h>
 
+namespace zek::measure {
+struct SessionRows;
+}
+
 class ObslugaUART {
 public:
     virtual ~ObslugaUART() = default;
@@ -28,6 +32,8 @@ public:
     // Empties the table, asks for a file and reads it (`folder`: where the dialog starts).
     void LoadMeasurements(const wxString& folder);
     void ReadMeasurementFile(const wxString& path);
+    // Empties the table and reads a cut-off session's rows into it, as a load does.
+    void LoadSessionRows(const zek::measure::SessionRows& rows);
     // Asks for a folder and a file name and writes the table as it stood when asked.
     void SaveMeasurements(const wxString& folder);
 };

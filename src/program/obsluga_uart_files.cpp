@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -14,6 +15,7 @@
 #include <wx/textctrl.h>
 
 #include "measure/csv_export.h"
+#include "measure/journal_file.h"
 #include "measure/measurement_file.h"
 #include "measure/whole_file.h"
 #include "program/measurement_grid_table.h"
@@ -75,6 +77,20 @@ SaveTarget ChooseSaveTarget(const wxFileDialog& dialog) {
     return target;
 }
 
+// Reads file bytes into the emptied table, the load gauge showing how far it got.
+zek::measure::LoadOutcome LoadIntoTable(std::string_view bytes) {
+    auto& s = state();
+    zek::measure::ProgressSink progress;
+    if (s.loadGauge) {
+        progress.range = s.loadGauge->GetRange();
+        progress.report = [gauge = s.loadGauge](int value) { gauge->SetValue(value); };
+    }
+    const zek::measure::LoadOutcome outcome =
+        zek::measure::LoadMeasurementText(bytes, s.table, progress);
+    zek::program::RefreshMeasurementGrid();
+    return outcome;
+}
+
 }  // namespace
 
 void ObslugaUART::ClearTable() {
@@ -90,12 +106,14 @@ void ObslugaUART::ClearTable() {
         zek::link::ParkedScope parked(s.link.gate);
         s.table.ClearTable();
     }
+    s.journal.EndSession();
     ReturnFreedMemory();
     zek::program::RefreshMeasurementGrid();
 }
 
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
+    s.journal.EndSession();
     s.table.ClearForLoad();
     ReturnFreedMemory();
     zek::program::RefreshMeasurementGrid();
@@ -110,7 +128,6 @@ void ObslugaUART::LoadMeasurements(const wxString& folder) {
 
 void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     using zek::measure::ReadStatus;
-    auto& s = state();
     zek::measure::ReadResult file = zek::measure::ReadWholeFile(LocalPath(path));
     if (file.status == ReadStatus::Empty) return;
     if (file.status != ReadStatus::Ok) {
@@ -118,22 +135,29 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
         return;
     }
 
-    zek::measure::ProgressSink progress;
-    if (s.loadGauge) {
-        progress.range = s.loadGauge->GetRange();
-        progress.report = [gauge = s.loadGauge](int value) { gauge->SetValue(value); };
-    }
-    const zek::measure::LoadOutcome outcome =
-        zek::measure::LoadMeasurementText(file.bytes, s.table, progress);
+    const zek::measure::LoadOutcome outcome = LoadIntoTable(file.bytes);
     // The table holds its own copy of every cell: the file's bytes go before the message
     // below can keep them waiting for the user.
     std::string().swap(file.bytes);
     ReturnFreedMemory();
-    zek::program::RefreshMeasurementGrid();
     if (outcome.rowsLimitReached) {
         ShowMessageBox(
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"
             "Wczytano pierwsze 65535 wierszy.",
+            "Informacja", wxOK | wxICON_INFORMATION);
+    }
+    RedrawChartIfShown();
+}
+
+void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows) {
+    static_assert(zek::measure::kRecoveredNewestRows == 65534, "the message names the number");
+    auto& s = state();
+    s.journal.EndSession();
+    s.table.ClearForLoad();
+    LoadIntoTable(rows.text);
+    if (rows.newestOnly()) {
+        ShowMessageBox(
+            "Sesja zawiera więcej pomiarów, niż mieści tabela. Wczytano ostatnie 65534 wierszy.",
             "Informacja", wxOK | wxICON_INFORMATION);
     }
     RedrawChartIfShown();

@@ -25,6 +25,7 @@ class SearchActions : public zek::link::DiscoveryActions {
 public:
     void StopLinkForNewSearch() override {
         Timery().StopRxTimer();
+        state().journal.EndSession();
         state().link.StopAndWait(kStopLinkWait);
     }
     void ShowStatus(bool clear, const std::string& text) override {
@@ -64,14 +65,19 @@ void ObslugaUART::ProcessReceived() {
     if (link.linkActive.load() == 0) return;
     // Nothing pending: the worker is not disturbed.
     if (!link.ring.HasPending()) return;
-    const std::uint64_t versionBefore = state().table.Version();
+    auto& table = state().table;
+    const std::uint64_t versionBefore = table.Version();
+    const std::uint64_t storedBefore = table.RecordsStored();
     {
         zek::link::ParkedScope parked(link.gate);
         const std::string_view pending = link.ring.Pending();
         link.ring.Consume(
             ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
     }
-    if (state().table.Version() != versionBefore) zek::program::RefreshMeasurementGrid();
+    // Counted, not found by row numbers: the rows wrap to 0 after the last, the journal never.
+    state().journal.RecordsStored(
+        table, static_cast<std::size_t>(table.RecordsStored() - storedBefore));
+    if (table.Version() != versionBefore) zek::program::RefreshMeasurementGrid();
 }
 
 std::size_t ObslugaUART::ParseRecord(const std::uint8_t* text, std::size_t length) {

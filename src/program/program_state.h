@@ -7,6 +7,7 @@
 #include "link/link_shared.h"
 #include "measure/measurement_table.h"
 #include "program/chart_state.h"
+#include "program/session_journal.h"
 
 class wxGauge;
 class wxGrid;
@@ -42,6 +43,8 @@ struct ProgramState {
 
     // The measurements and the rowCount cursor.
     measure::MeasurementTable table;
+    // Every row the record parser stores, also on disk.
+    SessionJournal journal;
 
     ChartState chart;
 };

@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "program/modal_dialog_watch.h"
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
 #include "program/timery.h"
@@ -34,6 +35,8 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     s.loadGauge = m_loadGauge;
     s.modeNotebook = m_modeNotebook;
     s.link.linkActive = 0;
+    zek::program::WatchModalDialogs();
+    Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
 }
 
 void ZEK6418Frame::CreateTimers(wxWindow* owner) {
@@ -53,15 +56,17 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
     wxInitAllImageHandlers();
     CreateTimers(this);
     state().workingDir = wxGetCwd();
-    // The demo start asks for a search as if the plug tool had been clicked.
-    if (wxGetEnv(zek::ui::kSearchOnStartVariable, nullptr)) {
-        CallAfter([this] {
-            if (closing_) return;
+    CallAfter([this] {
+        if (closing_) return;
+        // A session cut off last time is offered before anything new is measured.
+        OfferUnfinishedSession();
+        // The demo start asks for a search as if the plug tool had been clicked.
+        if (wxGetEnv(zek::ui::kSearchOnStartVariable, nullptr)) {
             wxCommandEvent click(wxEVT_COMMAND_TOOL_CLICKED, zek::ui::kToolSearch);
             click.SetEventObject(this);
             ProcessWindowEvent(click);
-        });
-    }
+        }
+    });
 }
 
 void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
@@ -73,6 +78,7 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
         timers.StopRefreshTimer(wxEmptyString, nullptr);
     if (s.rxTimer && s.rxTimer->IsRunning()) timers.StopRxTimer();
     s.link.StopAndWait(kCloseWait);
+    s.journal.Close();
     Destroy();
 }
 

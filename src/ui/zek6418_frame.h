@@ -4,6 +4,7 @@
 
 #include "ui/gui_frame.h"
 
+class wxIdleEvent;
 class wxTimerEvent;
 
 namespace zek::ui {
@@ -55,4 +56,9 @@ private:
     // Set by the close: a search asked for before it, still queued, must not start a link
     // that nobody stops any more.
     bool closing_ = false;
+    // At start: asks whether to load the rows of a session cut off last time, then tidies
+    // the journal folder.
+    void OfferUnfinishedSession();
+    // A journal warning waits here for a moment with no modal dialog open.
+    void OnIdle(wxIdleEvent& event);
 };

@@ -9,6 +9,8 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
+#include "support/scratch_folder.h"
+
 namespace {
 
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
     if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     // No desktop session here: keep GTK's settings in memory instead of asking dconf.
     setenv("GSETTINGS_BACKEND", "memory", 0);
+    // The session journal runs in every test, into a folder of this run's own; a test of the
+    // journal itself points it elsewhere.
+    const zek::test::ScratchFolder journals;
+    setenv("ZEK6418_JOURNAL_DIR", journals.path().c_str(), 1);
+    unsetenv("ZEK6418_JOURNAL");
     wxSetAssertHandler(FailOnAssert);
     wxApp::SetInstance(new GuiTestApp);
     return wxEntry(argc, argv);

@@ -69,6 +69,7 @@ inline void ResetProgramState() {
     s.workingDir.clear();
     s.chart.channelMask = 0;
     s.link.comPortNumber = 0;
+    s.journal.EndSession();
 }
 
 inline void Activate(wxFrame* frame) {

@@ -39,7 +39,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ZEK_ROO
 
 echo "== ThreadSanitizer (threaded tests)"
 zek_configure "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
-zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests
+zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests journal_tests
 TSAN_OPTIONS=halt_on_error=1 run_ctest "$ZEK_ROOT/build-tsan" -L threads
 
 echo "== fuzzing (libFuzzer with ASan + UBSan, a short bounded run per target)"

@@ -1,0 +1,94 @@
+#pragma once
+// The session journal on disk: one file per measuring session in the journal folder, holding
+// the session's rows in the measurement file format, so that the ordinary load reads it.
+//
+// A session's end is recorded beside its file, never in it: an empty marker file of the same
+// name with another ending. Bytes of our own inside the journal would become cells when the
+// file is loaded, and a rename would change the name the user finds the session by. A marker
+// costs one create and is as durable as the folder.
+
+#include <cstddef>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measure/measurement_table.h"
+
+namespace zek::measure {
+
+inline constexpr const char* kJournalSwitchVariable = "ZEK6418_JOURNAL";
+inline constexpr const char* kJournalDirVariable = "ZEK6418_JOURNAL_DIR";
+// Without the journal folder variable, journals go below this one's folder.
+inline constexpr const char* kDataHomeVariable = "XDG_DATA_HOME";
+// The most sessions kept at start; older ones go, unless they still wait to be offered.
+inline constexpr std::size_t kSessionsKept = 50;
+
+// Where journals go, from the environment's values (null: not set).
+struct JournalPlace {
+    bool enabled = false;  // off by ZEK6418_JOURNAL=0, or when no folder can be named
+    std::string folder;
+};
+JournalPlace JournalPlaceFrom(const char* journalSwitch, const char* journalDir,
+                              const char* xdgDataHome, const char* home);
+JournalPlace JournalPlaceFromEnvironment();
+
+// "sesja-YYYY-MM-DD_HH-MM-SS.txt" at the given local time; a later `sequence` (1, 2, ...)
+// adds "_2", "_3", ... for a session begun in the same second as one already on disk.
+std::string SessionFileName(const std::tm& localTime, unsigned sequence = 0);
+
+// A new journal file, open for appending and locked, so that another start of the program
+// sees the session as running. Never an existing file, never through a symbolic link.
+struct CreatedJournal {
+    int fd = -1;
+    std::string path;     // of the file, or of what could not be created
+    int systemError = 0;  // errno of the failure
+    bool ok() const { return fd >= 0; }
+};
+// Creates the folder when missing, then the first free name for `firstRow`.
+CreatedJournal CreateSessionFile(const std::string& folder, std::time_t firstRow);
+
+enum class SessionState {
+    Finished,       // the program ended it
+    CutOff,         // ended by a crash, a kill or a power cut, not yet offered
+    CutOffOffered,  // cut off, and its rows were offered at a start
+    Running,        // another program has it open
+};
+
+struct SessionEntry {
+    std::string path;
+    SessionState state = SessionState::CutOff;
+};
+
+// The journal files of the folder, oldest first. Anything else there is left alone.
+std::vector<SessionEntry> ListSessions(const std::string& folder);
+
+// Records beside the journal that the program ended the session.
+bool MarkFinished(const std::string& journalPath);
+// Records that a cut-off session was offered, so that no start asks again.
+bool MarkOffered(const std::string& journalPath);
+
+// Deletes, with their markers, the sessions beyond the `kept` newest that are finished or
+// offered; returns how many went.
+std::size_t TidySessions(const std::string& folder, std::size_t kept = kSessionsKept);
+
+// The newest session when it was cut off and not yet offered.
+std::optional<std::string> UnofferedCutOffSession(const std::string& folder);
+
+// A session longer than the load takes gives the table this many of its newest rows: the
+// parser's next record then fills the last row and wraps, as in a table it filled itself.
+inline constexpr std::size_t kRecoveredNewestRows = MeasurementTable::kMaxRowIndex;
+
+// The rows of a cut-off session, ready for the loader: its whole rows (a row cut off at the
+// file's end left out), or its newest kRecoveredNewestRows when the load would not take all.
+struct SessionRows {
+    bool ok = false;
+    int systemError = 0;
+    std::string text;
+    std::size_t rowsInSession = 0;
+    std::size_t rowsKept = 0;
+    bool newestOnly() const { return rowsKept < rowsInSession; }
+};
+SessionRows ReadSessionRows(const std::string& journalPath);
+
+}  // namespace zek::measure
