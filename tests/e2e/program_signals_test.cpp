@@ -10,16 +10,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "journeys/emulator_device.h"
+#include "measure/journal_file.h"
 #include "serial/line_settings.h"
 #include "serial/port_registry.h"
 #include "serial/serial_port.h"
 #include "support/child_process.h"
 #include "support/scoped_ports.h"
+#include "support/scratch_folder.h"
 #include "support/test_user.h"
 
 namespace {
@@ -106,15 +109,22 @@ private:
 };
 
 // The program's search on start, and its ports named, for the life of the object.
+// Session journals go to a scratch folder: a run cut off by a signal would otherwise make the
+// next start ask about it, and nothing may be written outside scratch folders.
 class ProgramEnvironment {
 public:
     explicit ProgramEnvironment(const std::string& port) : ports_(port) {
         ::setenv(kSearchOnStart, "1", 1);
+        ::setenv(zek::measure::kJournalDirVariable, journals_.path().c_str(), 1);
     }
-    ~ProgramEnvironment() { ::unsetenv(kSearchOnStart); }
+    ~ProgramEnvironment() {
+        ::unsetenv(kSearchOnStart);
+        ::unsetenv(zek::measure::kJournalDirVariable);
+    }
 
 private:
     zek::test::ScopedPorts ports_;
+    zek::test::ScratchFolder journals_;
 };
 
 std::string SignalName(int signal) { return sigabbrev_np(signal); }
@@ -183,12 +193,46 @@ INSTANTIATE_TEST_SUITE_P(Program, StopSignal, testing::Values(SIGTERM, SIGINT, S
 
 using SecondSignal = StopSignal;
 
-// The user who presses Ctrl+C again does not want to wait for the close.
+// What /proc tells of a process: whether it still catches `signal` itself, and whether it is
+// still alive (not a zombie waiting to be reaped).
+struct SignalView {
+    bool catches = false;
+    bool alive = false;
+};
+SignalView ViewOf(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    SignalView view;
+    std::string field;
+    while (status >> field) {
+        if (field == "State:") {
+            std::string state;
+            status >> state;
+            view.alive = state != "Z" && state != "X";
+        } else if (field == "SigCgt:") {
+            std::string mask;
+            status >> mask;
+            view.catches = (std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1U;
+        }
+    }
+    return view;
+}
+
+// The user who presses Ctrl+C again does not want to wait for the close. The shutdown itself
+// is quick, so the second signal is sent the moment the first one has been taken up (the
+// program then no longer catches SIGINT) while the program is still running.
 TEST_F(SecondSignal, DuringTheShutdownEndsTheProgramAtOnce) {
     ChildProcess program(ZEK_PROGRAM_PATH, {});
     ASSERT_TRUE(port_->WaitUntilLinked()) << "the program never took the port";
+    ASSERT_TRUE(ViewOf(program.pid(), SIGINT).catches);
     program.Signal(SIGINT);
-    std::this_thread::sleep_for(kCloseWait / 2);
+    const auto deadline = std::chrono::steady_clock::now() + kExitLimit;
+    SignalView view = ViewOf(program.pid(), SIGINT);
+    while (view.catches && view.alive && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100us);
+        view = ViewOf(program.pid(), SIGINT);
+    }
+    ASSERT_FALSE(view.catches) << "the first signal never handed SIGINT back";
+    if (!view.alive) GTEST_SKIP() << "the shutdown ended before a second signal could be sent";
     program.Signal(SIGINT);
     const std::optional<int> status = program.WaitForExit(kExitLimit);
     ASSERT_TRUE(status);

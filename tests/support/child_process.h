@@ -66,6 +66,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool running() const { return pid_ > 0 && !status_; }
+    pid_t pid() const { return pid_; }
 
     // The next line the child prints (without its line feed); empty on timeout or exit.
     std::optional<std::string> NextLine(std::chrono::milliseconds timeout) {
