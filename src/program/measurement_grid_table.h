@@ -3,6 +3,7 @@
 // gave; the grid shows each byte as one character and never changes them.
 
 #include <array>
+#include <cstdint>
 
 #include <wx/grid.h>
 
@@ -24,16 +25,24 @@ public:
     void SetColLabelValue(int col, const wxString& label) override;
 
     // Brings the grid in line with the table after the core has changed it: rows are only
-    // ever appended at the end or deleted from the front.
+    // ever appended at the end or deleted from the front. Only what changed in view is
+    // repainted, and a view that showed the last row moves on to show the new last row.
     void Sync();
 
 private:
+    // Repaints the rows in view written since the last look.
+    void RepaintWrittenRowsInView(wxGrid& grid) const;
+
     const measure::MeasurementTable& table_;
     int shownRows_;
+    std::size_t shownRowCount_ = 0;
+    std::uint64_t shownStamp_ = measure::MeasurementTable::kEmptyRowStamp;
     std::array<wxString, measure::kColumns> colLabels_;
 };
 
 // The grid of the main window follows the program's table again.
 void RefreshMeasurementGrid();
+// The grid of the main window shows the table from its first row (after a load).
+void ShowFirstMeasurementRow();
 
 }  // namespace zek::program

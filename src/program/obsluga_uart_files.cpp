@@ -84,6 +84,7 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     const zek::measure::LoadOutcome outcome =
         zek::measure::LoadMeasurementText(file.bytes, s.table, progress);
     zek::program::RefreshMeasurementGrid();
+    zek::program::ShowFirstMeasurementRow();
     if (outcome.rowsLimitReached) {
         ShowMessageBox(
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"

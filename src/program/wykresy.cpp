@@ -30,6 +30,17 @@ void DrawLine(wxDC& dc, const zek::chart::PixelLine& line) {
     dc.DrawLine(ToPoint(line.from), ToPoint(line.to));
 }
 
+void DrawChartText(wxDC& dc, const zek::chart::ChartText& text) {
+    const wxString shown = wxString::FromUTF8(text.text);
+    wxPoint at = ToPoint(text.topLeft);
+    if (text.centred) {
+        const wxSize extent = dc.GetTextExtent(shown);
+        at -= wxPoint(extent.GetWidth() / 2, extent.GetHeight() / 2);
+    }
+    dc.SetTextForeground(ToColour(text.colour));
+    dc.DrawText(shown, at);
+}
+
 constexpr auto kTableColumns = static_cast<std::int8_t>(zek::measure::kColumns);
 
 }  // namespace
@@ -47,7 +58,10 @@ void Wykresy::DrawChart(wxDC& target) {
     chart.lines = std::move(picture.series);
     if (!picture.drawn) return;
 
-    wxBitmap bitmap(size.GetWidth(), size.GetHeight());
+    // The picture has as many pixels as the screen shows in the target's place, so a dense
+    // screen gets crisp lines; the layout stays in the target's own (logical) pixels.
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(size, target.GetContentScaleFactor());
     wxMemoryDC dc(bitmap);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // Crisp one-pixel steps like a plain raster device; smoothing the thousands of short
@@ -67,10 +81,7 @@ void Wykresy::DrawChart(wxDC& target) {
 
     dc.SetFont(wxFont(kTextPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                       false, wxEmptyString, wxFONTENCODING_DEFAULT));
-    dc.SetTextForeground(ToColour(kTextColour));
-    for (const ChartText& text : picture.texts) {
-        dc.DrawText(wxString::FromUTF8(text.text), ToPoint(text.topLeft));
-    }
+    for (const ChartText& text : picture.texts) DrawChartText(dc, text);
 
     DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
 

@@ -35,6 +35,7 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     s.loadGauge = m_loadGauge;
     s.modeNotebook = m_modeNotebook;
     s.link.linkActive = 0;
+    ShowSensorState();
 }
 
 void ZEK6418Frame::CreateTimers(wxWindow* owner) {

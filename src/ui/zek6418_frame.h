@@ -38,9 +38,17 @@ protected:
     void OnSensor7(wxCommandEvent& event) override;
     void OnSensor8(wxCommandEvent& event) override;
     void OnAutoRefresh(wxCommandEvent& event) override;
+    void OnPreviousPage(wxCommandEvent& event) override;
+    void OnNextPage(wxCommandEvent& event) override;
+
+    // Each sensor tool pressed exactly while its line is on.
+    void ShowSensorState();
 
     // Timer ticks; virtual so that tests can see which one a tick reached.
     virtual void OnScanTimer(wxTimerEvent& event);
     virtual void OnRefreshTimer(wxTimerEvent& event);
     virtual void OnRxTimer(wxTimerEvent& event);
+
+private:
+    void FlipSensor(wxCommandEvent& event, int sensor);
 };
