@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <wx/notebook.h>
+
+#include "program/notebook_pages.h"
 #include "program/program_state.h"
 
 namespace zek::program {
@@ -86,7 +89,15 @@ void MeasurementGridTable::Sync() {
     }
     shownRowCount_ = table_.RowCount();
     shownStamp_ = table_.LastStamp();
+    shownVersion_ = table_.Version();
+    lastSync_ = std::chrono::steady_clock::now();
     if (following && rows > rowsBefore) ShowRow(*grid, rows - 1);
+}
+
+void MeasurementGridTable::SyncStream() {
+    if (table_.Version() == shownVersion_) return;
+    if (std::chrono::steady_clock::now() - lastSync_ < kStreamSyncInterval) return;
+    Sync();
 }
 
 void MeasurementGridTable::RepaintWrittenRowsInView(wxGrid& grid) const {
@@ -104,10 +115,26 @@ void MeasurementGridTable::RepaintWrittenRowsInView(wxGrid& grid) const {
     if (firstWritten >= 0) grid.RefreshBlock(firstWritten, 0, lastWritten, grid.GetNumberCols() - 1);
 }
 
+namespace {
+
+// The main window's grid while its page is the one shown. A grid that grows changes its
+// scroll bar, and the toolkit then lays out and repaints the whole window, the chart page
+// included: a hidden grid waits until its page is turned to.
+MeasurementGridTable* ShownMainGridTable() {
+    const auto& s = program::state();
+    if (!s.measurementGrid) return nullptr;
+    if (s.modeNotebook && s.modeNotebook->GetSelection() != kTextPage) return nullptr;
+    return dynamic_cast<MeasurementGridTable*>(s.measurementGrid->GetTable());
+}
+
+}  // namespace
+
 void RefreshMeasurementGrid() {
-    wxGrid* grid = program::state().measurementGrid;
-    if (!grid) return;
-    if (auto* table = dynamic_cast<MeasurementGridTable*>(grid->GetTable())) table->Sync();
+    if (MeasurementGridTable* table = ShownMainGridTable()) table->Sync();
+}
+
+void FollowMeasurementStream() {
+    if (MeasurementGridTable* table = ShownMainGridTable()) table->SyncStream();
 }
 
 void ShowFirstMeasurementRow() {

@@ -3,6 +3,7 @@
 // gave; the grid shows each byte as one character and never changes them.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include <wx/grid.h>
@@ -28,6 +29,14 @@ public:
     // ever appended at the end or deleted from the front. Only what changed in view is
     // repainted, and a view that showed the last row moves on to show the new last row.
     void Sync();
+    // The same for a stream of records, at most once per kStreamSyncInterval: a change held
+    // back is brought in by a later call.
+    void SyncStream();
+
+    // Four times a second keeps up with any reader, while a full-rate stream (about 17
+    // records a second) repaints the grid a quarter as often as it sends records. A record
+    // after a quiet spell shows at once.
+    static constexpr std::chrono::milliseconds kStreamSyncInterval{250};
 
 private:
     // Repaints the rows in view written since the last look.
@@ -37,11 +46,16 @@ private:
     int shownRows_;
     std::size_t shownRowCount_ = 0;
     std::uint64_t shownStamp_ = measure::MeasurementTable::kEmptyRowStamp;
+    std::uint64_t shownVersion_ = 0;
+    std::chrono::steady_clock::time_point lastSync_{};
     std::array<wxString, measure::kColumns> colLabels_;
 };
 
-// The grid of the main window follows the program's table again.
+// The grid of the main window follows the program's table again; while another page is
+// shown, it does so when its page is turned to.
 void RefreshMeasurementGrid();
+// The same on every tick of the record stream, at the stream's pace (SyncStream).
+void FollowMeasurementStream();
 // The grid of the main window shows the table from its first row (after a load).
 void ShowFirstMeasurementRow();
 

@@ -63,15 +63,14 @@ void ObslugaUART::ProcessReceived() {
     auto& link = state().link;
     if (link.linkActive.load() == 0) return;
     // Nothing pending: the worker is not disturbed.
-    if (!link.ring.HasPending()) return;
-    const std::uint64_t versionBefore = state().table.Version();
-    {
+    if (link.ring.HasPending()) {
         zek::link::ParkedScope parked(link.gate);
         const std::string_view pending = link.ring.Pending();
         link.ring.Consume(
             ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
     }
-    if (state().table.Version() != versionBefore) zek::program::RefreshMeasurementGrid();
+    // The grid follows at its own pace; rows an earlier tick held back come in now.
+    zek::program::FollowMeasurementStream();
 }
 
 std::size_t ObslugaUART::ParseRecord(const std::uint8_t* text, std::size_t length) {

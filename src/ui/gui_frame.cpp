@@ -22,6 +22,7 @@
 #include "measure/measurement_table.h"
 #include "measure/widest_fields.h"
 #include "program/measurement_grid_table.h"
+#include "program/plain_cell_renderer.h"
 #include "program/program_state.h"
 #include "program/visible_state.h"
 #include "ui/control_ids.h"
@@ -187,6 +188,7 @@ void GUIFrame::SetUpGrid() {
     grid->SetTable(new zek::program::MeasurementGridTable(zek::program::state().table), true,
                    wxGrid::wxGridSelectCells);
     grid->EnableEditing(false);
+    grid->SetDefaultRenderer(new zek::program::PlainCellRenderer);
     grid->EnableGridLines(true);
     grid->EnableDragGridSize(false);
     grid->SetMargins(0, 0);

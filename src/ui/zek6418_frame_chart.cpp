@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 
 #include "chart/chart_palette.h"
+#include "program/measurement_grid_table.h"
 #include "program/wykresy.h"
 #include "program/timery.h"
 #include "program/program_state.h"
@@ -52,6 +53,8 @@ void ZEK6418Frame::ShowSensorState() {
 
 void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {
     ShowSensorState();
+    // The grid was left alone while hidden.
+    if (event.GetSelection() == zek::program::kTextPage) zek::program::RefreshMeasurementGrid();
     if (event.GetOldSelection() == zek::program::kTextPage) state().chartPanel->Refresh();
     event.Skip();
 }

@@ -1,0 +1,297 @@
+// What a user sees in the first minute: every cell whole, the newest row in view, the sensor
+// tools showing their state, nothing clipped, the keyboard commands, and a chart that repaints
+// only when asked.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/grid.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "dialog_expectations.h"
+#include "fake_thermometer.h"
+#include "gui_test_support.h"
+#include "measure/measurement_file.h"
+#include "measure/record_parser.h"
+#include "measure/widest_fields.h"
+#include "program/measurement_grid_table.h"
+#include "program/notebook_pages.h"
+#include "program/obsluga_uart.h"
+#include "program/program_state.h"
+#include "program/visible_state.h"
+#include "support/scratch_folder.h"
+#include "ui/control_ids.h"
+
+namespace {
+
+using zek::program::state;
+using zek::test::ClickTool;
+using zek::test::PumpFor;
+using zek::test::PumpUntil;
+
+class OpenFrame : public ZEK6418Frame {
+public:
+    explicit OpenFrame(wxWindow* parent) : ZEK6418Frame(parent) {}
+    using GUIFrame::m_autoRefreshButton;
+    using GUIFrame::m_autoRefreshText;
+    using GUIFrame::m_chartPanel;
+    using GUIFrame::m_comStatusText;
+    using GUIFrame::m_loadGauge;
+    using GUIFrame::m_mainToolBar;
+    using GUIFrame::m_measurementGrid;
+    using GUIFrame::m_modeNotebook;
+    using GUIFrame::m_portSettingsText;
+    using GUIFrame::m_sensorToolBar;
+    using GUIFrame::m_titleText;
+};
+
+class FirstMinute : public zek::test::MainWindowTest<OpenFrame> {
+protected:
+    wxGrid* Grid() { return frame->m_measurementGrid; }
+
+    void AddRows(int count) {
+        const int first = static_cast<int>(state().table.RowCount()) + 1;
+        for (int n = first; n < first + count; ++n) {
+            zek::measure::ParsePending(zek::test::RecordText(n), state().table);
+        }
+        zek::program::RefreshMeasurementGrid();
+        PumpFor(std::chrono::milliseconds(30));
+    }
+
+    int ViewTop() {
+        int top = 0;
+        Grid()->CalcUnscrolledPosition(0, 0, nullptr, &top);
+        return top;
+    }
+
+    bool RowWhollyInView(int row) {
+        const wxRect cell = Grid()->CellToRect(row, 0);
+        const int height = Grid()->GetGridWindow()->GetClientSize().GetHeight();
+        return cell.GetTop() >= ViewTop() && cell.GetBottom() < ViewTop() + height;
+    }
+
+    void ExpectToolsMatchMask(const char* when) {
+        const int mask = state().chart.channelMask;
+        for (int sensor = 0; sensor < 8; ++sensor) {
+            EXPECT_EQ(frame->m_sensorToolBar->GetToolState(zek::ui::kToolSensor1 + sensor),
+                      (mask & (1 << sensor)) != 0)
+                << "sensor " << sensor + 1 << " " << when;
+        }
+    }
+
+    // Every control lies whole inside the window's client area and shows its text whole.
+    void ExpectNothingClipped(const char* when) {
+        const wxRect client(frame->GetClientAreaOrigin(), frame->GetClientSize());
+        std::vector<wxWindow*> controls = {frame->m_mainToolBar,   frame->m_modeNotebook,
+                                           frame->m_loadGauge,     frame->m_titleText,
+                                           frame->m_measurementGrid, frame->m_comStatusText,
+                                           frame->m_portSettingsText};
+        if (frame->m_modeNotebook->GetSelection() == zek::program::kGraphicPage) {
+            controls = {frame->m_mainToolBar, frame->m_chartPanel, frame->m_sensorToolBar,
+                        frame->m_autoRefreshText, frame->m_autoRefreshButton};
+        }
+        for (wxWindow* control : controls) {
+            const wxRect rect(frame->ScreenToClient(control->GetScreenPosition()),
+                              control->GetSize());
+            EXPECT_TRUE(client.Contains(rect))
+                << when << ": " << control->GetClassInfo()->GetClassName() << " at " << rect.x
+                << "," << rect.y << " " << rect.width << "x" << rect.height << " outside "
+                << client.width << "x" << client.height;
+            const wxSize best = control->GetBestSize();
+            if (control != frame->m_measurementGrid && control != frame->m_chartPanel &&
+                control != frame->m_modeNotebook && control != frame->m_loadGauge) {
+                EXPECT_GE(control->GetSize().GetWidth(), best.GetWidth())
+                    << when << ": " << control->GetClassInfo()->GetClassName() << " cut";
+            }
+        }
+        const wxSize status = frame->m_comStatusText->GetSizeFromText(wxString::FromUTF8("COM254  OK"));
+        EXPECT_GE(frame->m_comStatusText->GetSize().GetWidth(), status.GetWidth()) << when;
+    }
+};
+
+TEST_F(FirstMinute, EveryColumnFitsItsWidestTextInTheCellFont) {
+    wxGrid* grid = Grid();
+    const wxFont font = grid->GetDefaultCellFont();
+    const int given[] = {60, 90, 70, 70, 70, 70, 70, 70, 70, 80};
+    for (int col = 0; col < 10; ++col) {
+        EXPECT_GE(grid->GetColSize(col), given[col]) << "column " << col;
+        const auto samples = zek::measure::WidestFieldTexts(static_cast<std::size_t>(col));
+        ASSERT_FALSE(samples.empty());
+        for (const std::string& bytes : samples) {
+            int width = 0;
+            grid->GetTextExtent(wxString::From8BitData(bytes.data(), bytes.size()), &width,
+                                nullptr, nullptr, nullptr, &font);
+            // The renderer keeps a pixel from each side and the grid line takes one.
+            EXPECT_GE(grid->GetColSize(col), width + 3) << bytes;
+        }
+    }
+    int labelWidth = 0;
+    const wxFont labelFont = grid->GetLabelFont();
+    grid->GetTextExtent("65535", &labelWidth, nullptr, nullptr, nullptr, &labelFont);
+    EXPECT_GE(grid->GetRowLabelSize(), std::max(50, labelWidth + 4));
+    EXPECT_FALSE(grid->CanDragColSize(0));
+    EXPECT_FALSE(grid->CanDragRowSize(0));
+}
+
+TEST_F(FirstMinute, TheDefaultWindowShowsTheWholeTable) {
+    AddRows(40);  // the vertical scroll bar is there too
+    wxGrid* grid = Grid();
+    int columns = 0;
+    for (int col = 0; col < grid->GetNumberCols(); ++col) columns += grid->GetColSize(col);
+    EXPECT_GE(grid->GetGridWindow()->GetClientSize().GetWidth(), columns)
+        << "no horizontal scroll bar needed";
+    int virtualWidth = 0;
+    grid->GetVirtualSize(&virtualWidth, nullptr);
+    EXPECT_LE(virtualWidth, grid->GetClientSize().GetWidth());
+    EXPECT_GE(frame->GetSize().GetWidth(), 800);
+    EXPECT_GE(frame->GetSize().GetHeight(), 620);
+}
+
+TEST_F(FirstMinute, NothingClippedAtTheDefaultAndTheSmallestSize) {
+    const wxSize least = frame->GetMinSize();
+    EXPECT_GE(least.GetWidth(), 800);
+    EXPECT_GE(least.GetHeight(), 620);
+    state().comStatusCtrl->ChangeValue(wxString::FromUTF8("COM254  OK"));
+    for (const wxSize size : {frame->GetSize(), least}) {
+        frame->SetSize(size);
+        for (int page : {zek::program::kTextPage, zek::program::kGraphicPage}) {
+            frame->m_modeNotebook->SetSelection(static_cast<size_t>(page));
+            for (const wxString& label : {zek::program::AutoRefreshOffLabel(),
+                                          zek::program::AutoRefreshOnLabel()}) {
+                frame->m_autoRefreshButton->SetLabel(label);
+                PumpFor(std::chrono::milliseconds(30));
+                const std::string when = std::to_string(size.x) + "x" + std::to_string(size.y) +
+                                         " page " + std::to_string(page) + " " +
+                                         label.utf8_string();
+                ExpectNothingClipped(when.c_str());
+            }
+        }
+    }
+}
+
+TEST_F(FirstMinute, TheGridFollowsTheNewestRowUnlessScrolledUp) {
+    AddRows(30);
+    EXPECT_TRUE(RowWhollyInView(29)) << "following from the start";
+    AddRows(1);
+    EXPECT_TRUE(RowWhollyInView(30));
+
+    Grid()->Scroll(0, 0);  // the user reads the first rows
+    PumpFor(std::chrono::milliseconds(30));
+    const int readingAt = ViewTop();
+    AddRows(5);
+    EXPECT_EQ(ViewTop(), readingAt) << "the view stays where the user put it";
+    EXPECT_FALSE(RowWhollyInView(35));
+
+    Grid()->MakeCellVisible(Grid()->GetNumberRows() - 1, 0);  // back to the end
+    PumpFor(std::chrono::milliseconds(30));
+    AddRows(3);
+    EXPECT_TRUE(RowWhollyInView(Grid()->GetNumberRows() - 1)) << "following again";
+}
+
+TEST_F(FirstMinute, AStreamReachesTheGridAtItsOwnPaceAndNoRowIsMissed) {
+    // Records on every tick: the grid catches up within the stream interval.
+    for (int n = 1; n <= 40; ++n) {
+        zek::measure::ParsePending(zek::test::RecordText(n), state().table);
+        zek::program::FollowMeasurementStream();
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        zek::program::FollowMeasurementStream();
+        return Grid()->GetNumberRows() == static_cast<int>(state().table.Rows());
+    }));
+    EXPECT_EQ(Grid()->GetCellValue(39, 0), wxString::FromUTF8(zek::test::RecordText(40).substr(0, 7)));
+    EXPECT_TRUE(RowWhollyInView(Grid()->GetNumberRows() - 1));
+}
+
+TEST_F(FirstMinute, AfterALoadTheViewStartsAtTheFirstRow) {
+    AddRows(60);
+    ASSERT_GT(ViewTop(), 0);
+    zek::test::ScratchFolder folder;
+    const auto file = folder.path() / "pomiary.txt";
+    std::ofstream(file, std::ios::binary) << zek::measure::SerializeTable(state().table);
+    ObslugaUART().ReadMeasurementFile(wxString::FromUTF8(file.string()));
+    PumpFor(std::chrono::milliseconds(30));
+    EXPECT_EQ(state().table.RowCount(), 120u) << "appended to the rows already there";
+    EXPECT_EQ(ViewTop(), 0);
+}
+
+TEST_F(FirstMinute, SensorToolsLookPressedExactlyWhileTheirLineIsOn) {
+    ExpectToolsMatchMask("at start");
+    ClickTool(frame, zek::ui::kToolSensor1 + 2);
+    ClickTool(frame, zek::ui::kToolSensor1 + 7);
+    ExpectToolsMatchMask("after two clicks");
+    EXPECT_EQ(state().chart.channelMask, 0x84);
+    frame->m_modeNotebook->SetSelection(zek::program::kGraphicPage);
+    frame->m_modeNotebook->SetSelection(zek::program::kTextPage);
+    ExpectToolsMatchMask("after page changes");
+    AddRows(3);
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolRefresh),
+                  zek::test::ExpectMessage(wxID_YES,
+                                           "Czy usunąć z tabeli wyniki dotychczasowych pomiarów?",
+                                           "Pytanie"));
+    ExpectToolsMatchMask("after a clear");
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  zek::test::ExpectFileDialog(wxEmptyString, wxID_CANCEL));
+    ExpectToolsMatchMask("after a load");
+    ClickTool(frame, zek::ui::kToolSensor1 + 2);
+    ExpectToolsMatchMask("after a third click");
+    EXPECT_EQ(state().chart.channelMask, 0x80);
+}
+
+TEST_F(FirstMinute, AppendingRowsDoesNotRepaintTheChart) {
+    AddRows(25);
+    frame->m_modeNotebook->SetSelection(zek::program::kGraphicPage);
+    PumpFor(std::chrono::milliseconds(200));
+    int paints = 0;
+    frame->m_chartPanel->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    for (int i = 0; i < 20; ++i) AddRows(1);
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(paints, 0) << "rows appended with the automatic refresh off";
+    ClickTool(frame, zek::ui::kToolRefresh);
+    EXPECT_TRUE(PumpUntil([&paints] { return paints > 0; })) << "the refresh tool still paints";
+    frame->m_modeNotebook->SetSelection(zek::program::kTextPage);
+    EXPECT_EQ(Grid()->GetNumberRows(), static_cast<int>(state().table.Rows()))
+        << "the grid catches up when its page is turned to";
+    EXPECT_TRUE(RowWhollyInView(Grid()->GetNumberRows() - 1));
+}
+
+// Keys as the X server delivers them, through GTK and the window's accelerators.
+class Keyboard : public FirstMinute {
+protected:
+    void Press(int key) {
+        wxUIActionSimulator keys;
+        keys.MouseMove(frame->GetScreenPosition() + wxPoint(200, 10));
+        PumpFor(std::chrono::milliseconds(50));
+        keys.Char(key, wxMOD_CONTROL);
+        PumpFor(std::chrono::milliseconds(100));
+    }
+};
+
+TEST_F(Keyboard, CtrlPageDownAndUpSwitchPagesOncePerPress) {
+    frame->Raise();
+    frame->m_measurementGrid->SetFocus();
+    Press(WXK_PAGEDOWN);
+    EXPECT_EQ(frame->m_modeNotebook->GetSelection(), zek::program::kGraphicPage);
+    Press(WXK_PAGEUP);
+    EXPECT_EQ(frame->m_modeNotebook->GetSelection(), zek::program::kTextPage);
+}
+
+TEST_F(Keyboard, CtrlSSavesAndCtrlOLoadsAsTheirTools) {
+    frame->m_measurementGrid->SetFocus();
+    wxTEST_DIALOG(Press('S'), zek::test::ExpectMessage(wxID_OK, "Brak danych do zapisu",
+                                                       "Informacja"));
+    wxTEST_DIALOG(Press('O'), zek::test::ExpectFileDialog(wxEmptyString, wxID_CANCEL));
+}
+
+}  // namespace
