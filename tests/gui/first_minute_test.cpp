@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -20,6 +21,7 @@
 #include "dialog_expectations.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
+#include "journeys/screenshot.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
 #include "measure/widest_fields.h"
@@ -28,6 +30,7 @@
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
 #include "program/visible_state.h"
+#include "program/wykresy.h"
 #include "support/scratch_folder.h"
 #include "ui/control_ids.h"
 
@@ -163,6 +166,13 @@ TEST_F(FirstMinute, NothingClippedAtTheDefaultAndTheSmallestSize) {
     state().comStatusCtrl->ChangeValue(wxString::FromUTF8("COM254  OK"));
     for (const wxSize size : {frame->GetSize(), least}) {
         frame->SetSize(size);
+        // Without a window manager the toolkit takes the new size in its own time.
+        EXPECT_TRUE(PumpUntil([&] {
+            const wxRect client(frame->GetClientAreaOrigin(), frame->GetClientSize());
+            return frame->GetSize() == size &&
+                   client.Contains(wxRect(frame->ScreenToClient(Grid()->GetScreenPosition()),
+                                          Grid()->GetSize()));
+        }));
         for (int page : {zek::program::kTextPage, zek::program::kGraphicPage}) {
             frame->m_modeNotebook->SetSelection(static_cast<size_t>(page));
             for (const wxString& label : {zek::program::AutoRefreshOffLabel(),
@@ -292,6 +302,59 @@ TEST_F(Keyboard, CtrlSSavesAndCtrlOLoadsAsTheirTools) {
     wxTEST_DIALOG(Press('S'), zek::test::ExpectMessage(wxID_OK, "Brak danych do zapisu",
                                                        "Informacja"));
     wxTEST_DIALOG(Press('O'), zek::test::ExpectFileDialog(wxEmptyString, wxID_CANCEL));
+}
+
+}  // namespace
+
+namespace {
+
+// Run with GDK_SCALE=2 (a CTest entry of its own): a screen of twice the density.
+class HighDensity : public FirstMinute {};
+
+// Only the two colours, exactly, along a vertical cut of `width` device pixels through a
+// horizontal line: a picture made at the lower density and stretched would blur the edges.
+long BlurredPixels(const wxImage& picture, int x, int fromY, int toY) {
+    long blurred = 0;
+    for (int y = fromY; y <= toY; ++y) {
+        const unsigned char r = picture.GetRed(x, y);
+        if (r != 0 && r != 0xC0) ++blurred;
+    }
+    return blurred;
+}
+
+TEST_F(HighDensity, TheChartIsComposedAtTheScreensDensityAndNothingIsClipped) {
+    ASSERT_EQ(frame->GetContentScaleFactor(), 2.0) << "run with GDK_SCALE=2";
+    AddRows(5);
+    state().chart.channelMask = 0x01;
+
+    // As the paint handler draws: onto a target of the window's density, 700 x 500 logical.
+    wxBitmap target;
+    target.CreateWithDIPSize(wxSize(700, 500), frame->GetContentScaleFactor(), 24);
+    {
+        wxMemoryDC dc(target);
+        Wykresy().DrawChart(dc);
+    }
+    const wxImage picture = target.ConvertToImage();
+    ASSERT_EQ(picture.GetWidth(), 1400);
+    // The lowest horizontal grid line, one logical pixel about y 410, covers device rows 819
+    // and 820 and nothing beside them.
+    EXPECT_EQ(BlurredPixels(picture, 650, 810, 830), 0);
+    EXPECT_EQ(picture.GetRed(650, 818), 0x00);
+    EXPECT_EQ(picture.GetRed(650, 819), 0xC0);
+    EXPECT_EQ(picture.GetRed(650, 820), 0xC0);
+    EXPECT_EQ(picture.GetRed(650, 821), 0x00);
+
+    frame->m_modeNotebook->SetSelection(zek::program::kGraphicPage);
+    for (const wxString& label :
+         {zek::program::AutoRefreshOffLabel(), zek::program::AutoRefreshOnLabel()}) {
+        frame->m_autoRefreshButton->SetLabel(label);
+        PumpFor(std::chrono::milliseconds(50));
+        ExpectNothingClipped(label.utf8_string().c_str());
+    }
+    frame->m_modeNotebook->SetSelection(zek::program::kTextPage);
+    PumpFor(std::chrono::milliseconds(50));
+    ExpectNothingClipped("text page");
+    zek::test::KeepScreenshot(zek::test::CaptureWindow(frame), "gdk-scale-2");
 }
 
 }  // namespace
