@@ -33,10 +33,11 @@ public:
     // back is brought in by a later call.
     void SyncStream();
 
-    // Four times a second keeps up with any reader, while a full-rate stream (about 17
-    // records a second) repaints the grid a quarter as often as it sends records. A record
+    // Twice a second keeps up with any reader, while a full-rate stream (about 17 records a
+    // second) no longer repaints the window for every record: each growth of the grid moves
+    // its scroll bar, and the toolkit then lays out and repaints the whole window. A record
     // after a quiet spell shows at once.
-    static constexpr std::chrono::milliseconds kStreamSyncInterval{250};
+    static constexpr std::chrono::milliseconds kStreamSyncInterval{500};
 
 private:
     // Repaints the rows in view written since the last look.

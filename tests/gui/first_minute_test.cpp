@@ -18,6 +18,8 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include "dialog_expectations.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
@@ -322,6 +324,29 @@ long BlurredPixels(const wxImage& picture, int x, int fromY, int toY) {
     return blurred;
 }
 
+// The window's pixels as the screen holds them: at twice the density, twice as many.
+wxImage ReadBackDevicePixels(wxWindow* window) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdkWindow, 0, 0,
+                                                   gdk_window_get_width(gdkWindow),
+                                                   gdk_window_get_height(gdkWindow));
+    if (!pixbuf) return {};
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    wxImage picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            picture.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    }
+    g_object_unref(pixbuf);
+    return picture;
+}
+
 TEST_F(HighDensity, TheChartIsComposedAtTheScreensDensityAndNothingIsClipped) {
     ASSERT_EQ(frame->GetContentScaleFactor(), 2.0) << "run with GDK_SCALE=2";
     AddRows(5);
@@ -354,7 +379,10 @@ TEST_F(HighDensity, TheChartIsComposedAtTheScreensDensityAndNothingIsClipped) {
     frame->m_modeNotebook->SetSelection(zek::program::kTextPage);
     PumpFor(std::chrono::milliseconds(50));
     ExpectNothingClipped("text page");
-    zek::test::KeepScreenshot(zek::test::CaptureWindow(frame), "gdk-scale-2");
+    frame->Update();
+    const wxImage screen = ReadBackDevicePixels(frame);
+    EXPECT_EQ(screen.GetWidth(), 2 * frame->GetSize().GetWidth());
+    zek::test::KeepScreenshot(screen, "gdk-scale-2");
 }
 
 }  // namespace
