@@ -278,6 +278,40 @@ TEST_F(FirstMinute, AppendingRowsDoesNotRepaintTheChart) {
     EXPECT_TRUE(RowWhollyInView(Grid()->GetNumberRows() - 1));
 }
 
+TEST_F(FirstMinute, WithoutAnyLineTheChartSaysHowToChooseOne) {
+    AddRows(5);
+    const auto grey = [](const wxImage& picture, int fromX, int toX, int fromY, int toY) {
+        long count = 0;
+        for (int y = fromY; y < toY; ++y) {
+            for (int x = fromX; x < toX; ++x) {
+                if (picture.GetRed(x, y) == 0xC0 && picture.GetGreen(x, y) == 0xC0 &&
+                    picture.GetBlue(x, y) == 0xC0) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    };
+    const auto draw = [](int mask) {
+        state().chart.channelMask = mask;
+        wxBitmap target(700, 500, 24);
+        {
+            wxMemoryDC dc(target);
+            Wykresy().DrawChart(dc);
+        }
+        return target.ConvertToImage();
+    };
+    // Between the grid lines at y 210 and 260, around the plot's centre (355, 245); the
+    // vertical grid lines cross the box in both pictures.
+    const wxImage withHint = draw(0x00);
+    const wxImage withLine = draw(0x01);
+    EXPECT_GT(grey(withHint, 215, 495, 237, 254), grey(withLine, 215, 495, 237, 254) + 100)
+        << "the hint in the axes' colour in the middle of the plot, only while no line is on";
+    EXPECT_EQ(grey(withHint, 215, 285, 237, 254) > grey(withLine, 215, 285, 237, 254),
+              grey(withHint, 425, 495, 237, 254) > grey(withLine, 425, 495, 237, 254))
+        << "centred: both ends marked alike";
+}
+
 // Keys as the X server delivers them, through GTK and the window's accelerators.
 class Keyboard : public FirstMinute {
 protected:
