@@ -15,11 +15,8 @@
 #include <wx/init.h>
 
 #include "chart/chart_range.h"
+#include "emulator_table.h"
 #include "program/wykresy.h"
-#include "emulator/temperature_profile.h"
-#include "emulator/thermometer_record.h"
-#include "measure/measurement_table.h"
-#include "measure/record_parser.h"
 #include "program/program_state.h"
 #include "ui/zek6418_frame.h"
 
@@ -34,19 +31,16 @@ constexpr int kRepeats = 5;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void FillTable(const char* dataFile) {
-    auto& table = zek::program::state().table;
-    const auto profiles = zek::emu::DefaultProfiles(6418);
     std::ofstream data(dataFile);
-    for (int n = 1; n <= kRows; ++n) {
-        zek::emu::RecordContent content;
-        content.sequence = static_cast<std::uint64_t>(n);
-        content.sinceStart = std::chrono::seconds(n);
-        content.readings = zek::emu::ReadingsAt(profiles, content.sequence, 6418);
-        zek::measure::ParsePending(zek::emu::FormatRecord(content), table);
-        data << n - 1;
-        for (const auto& reading : content.readings) data << ' ' << (reading ? *reading : 0.0);
-        data << '\n';
-    }
+    int n = 0;
+    zek::bench::FillWithRecords(zek::program::state().table, kRows,
+                                [&](const zek::emu::RecordContent& content) {
+                                    data << n++;
+                                    for (const auto& reading : content.readings) {
+                                        data << ' ' << (reading ? *reading : 0.0);
+                                    }
+                                    data << '\n';
+                                });
 }
 
 double RedrawMs() {

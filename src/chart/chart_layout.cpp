@@ -27,6 +27,8 @@ constexpr int kGridClearance = 15;
 constexpr const char* kTemperatureCaption = "'C";
 constexpr PixelPoint kTemperatureCaptionOffset = {-10, -20};  // from the Y axis' top
 constexpr const char* kRowCaption = "nr.pomiaru";
+// Shown in the middle of the plot while every sensor line is off.
+constexpr const char* kChooseSensorsHint = "Wybierz czujniki przyciskami poniżej";
 constexpr int kRowCaptionLeftOfAxisEnd = 50;
 constexpr int kTextsBelowXAxis = 10;  // the row numbers and the row caption
 constexpr int kYNumbersLeftOfAxis = 35;
@@ -126,6 +128,21 @@ void AddYScale(ChartPicture& picture) {
     }
 }
 
+bool AnySensorOn(std::uint32_t channelMask) {
+    for (const std::uint32_t bit : channelBits) {
+        if ((channelMask & bit) != 0) return true;
+    }
+    return false;
+}
+
+// Tells a user who has not chosen a line yet where to choose one, in the axes' colour.
+void AddChooseSensorsHint(ChartPicture& picture) {
+    const ChartScale& scale = picture.scale;
+    const PixelPoint centre = {(scale.chartOriginX + scale.chartAxisRight) / 2,
+                               (scale.chartAxisTop.y + scale.chartAxisY) / 2};
+    picture.texts.push_back({centre, kChooseSensorsHint, kFrameColour, true});
+}
+
 void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows,
                std::uint32_t channelMask) {
     for (const int sensor : channelOrder) {
@@ -172,6 +189,7 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
     AddYScale(picture);
     picture.scale.plottable =
         scale.chartXStep > 0 && scale.chartYDivs >= 2 && std::isfinite(scale.chartYStep);
+    if (!AnySensorOn(channelMask)) AddChooseSensorsHint(picture);
     AddSeries(picture, rows, channelMask);
     picture.drawn = width > 0 && height > 0;
     return picture;

@@ -19,7 +19,9 @@ struct ChartSize {
 // right of the origin (50, height - 40), axis captions, row numbers under
 // every other vertical grid line, temperatures beside every other horizontal
 // one, and the line of each sensor whose bit is set in `channelMask`, drawn
-// in channelOrder. `rows` are the readings of the filled table rows.
+// in channelOrder. `rows` are the readings of the filled table rows. While no
+// sensor's bit is set, a hint centred in the plot, in the axes' colour, tells
+// the user to choose sensors with the tools below.
 //
 // A table without any accepted temperature gives a picture that is not drawn.
 //

@@ -9,10 +9,13 @@
 
 namespace zek::chart {
 
-// A caption or number; `topLeft` is the top left corner of the text.
+// A caption, a number or a hint (UTF-8); `topLeft` is the top left corner of the text, or
+// its centre when `centred`.
 struct ChartText {
     PixelPoint topLeft;
     std::string text;
+    RgbColour colour = kTextColour;
+    bool centred = false;
 };
 
 // One sensor's line, drawn with a single polyline call.
@@ -25,7 +28,7 @@ struct SeriesLine {
 // Everything one drawing of the chart puts on its target, in drawing order:
 // the frame (kFrameColour pen of kFramePenWidth, kPlotFillColour fill), the
 // X axis and the Y axis (the frame's pen), the grid lines (kGridColour, pen
-// of kGridPenWidth), the texts (kTextColour, transparent background,
+// of kGridPenWidth), the texts (each its colour, transparent background,
 // kTextPointSize), and the sensor lines (their colour, pen of
 // kSeriesPenWidth), each later item covering the earlier ones.
 struct ChartPicture {

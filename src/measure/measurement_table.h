@@ -44,6 +44,8 @@ public:
     // reused, so an equal stamp means equal contents.
     static constexpr std::uint64_t kEmptyRowStamp = 0;
     std::uint64_t RowStamp(std::size_t row) const;
+    // The stamp of the latest write: rows stamped above a reader's last look changed since.
+    std::uint64_t LastStamp() const { return lastStamp_; }
 
     // The cell's bytes; empty for an empty cell or a position outside the grid.
     std::string_view Cell(std::size_t row, std::size_t column) const;

@@ -44,7 +44,7 @@ wxBitmap TakeChartPicture() {
     const wxSize size = panel->GetClientSize();
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0) return wxNullBitmap;
 
-    wxBitmap picture = Wykresy().ComposeChart(size);
+    wxBitmap picture = Wykresy().ComposeChart(size, panel->GetContentScaleFactor());
     if (!picture.IsOk()) {
         // Nothing drawn: the panel shows its background.
         picture.Create(size);

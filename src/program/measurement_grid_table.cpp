@@ -1,5 +1,10 @@
 #include "program/measurement_grid_table.h"
 
+#include <algorithm>
+
+#include <wx/notebook.h>
+
+#include "program/notebook_pages.h"
 #include "program/program_state.h"
 
 namespace zek::program {
@@ -32,26 +37,112 @@ void MeasurementGridTable::SetColLabelValue(int col, const wxString& label) {
     colLabels_[static_cast<std::size_t>(col)] = label;
 }
 
+namespace {
+
+// The logical rows [top, bottom) of the grid's cell area in view.
+struct RowsInView {
+    int top = 0;
+    int bottom = 0;
+};
+
+RowsInView PixelsInView(const wxGrid& grid) {
+    int top = 0;
+    grid.CalcUnscrolledPosition(0, 0, nullptr, &top);
+    return {top, top + grid.GetGridWindow()->GetClientSize().GetHeight()};
+}
+
+bool LastRowInView(const wxGrid& grid) {
+    const int last = grid.GetNumberRows() - 1;
+    if (last < 0) return true;
+    return grid.CellToRect(last, 0).GetBottom() < PixelsInView(grid).bottom;
+}
+
+// Scrolls only up and down: the columns in view stay.
+void ShowRow(wxGrid& grid, int row) {
+    const int column = std::max(grid.GetFirstFullyVisibleColumn(), 0);
+    grid.MakeCellVisible(row, column);
+}
+
+}  // namespace
+
 void MeasurementGridTable::Sync() {
     wxGrid* grid = GetView();
     const int rows = static_cast<int>(table_.Rows());
-    if (grid && rows < shownRows_) {
+    if (!grid) {
+        shownRows_ = rows;
+        return;
+    }
+    const bool following = LastRowInView(*grid);
+    const int rowsBefore = shownRows_;
+    if (rows < shownRows_) {
         wxGridTableMessage deleted(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, shownRows_ - rows);
         shownRows_ = rows;
         grid->ProcessTableMessage(deleted);
-    } else if (grid && rows > shownRows_) {
+    } else if (rows > shownRows_) {
         wxGridTableMessage appended(this, wxGRIDTABLE_NOTIFY_ROWS_APPENDED, rows - shownRows_);
         shownRows_ = rows;
         grid->ProcessTableMessage(appended);
     }
-    shownRows_ = rows;
-    if (grid) grid->ForceRefresh();
+    // Rows deleted from the front or a cursor moved back (a clear, a load, a wrap past the
+    // last row) change rows everywhere; records only write new rows at the cursor.
+    if (rows < rowsBefore || table_.RowCount() < shownRowCount_) {
+        grid->ForceRefresh();
+    } else {
+        RepaintWrittenRowsInView(*grid);
+    }
+    shownRowCount_ = table_.RowCount();
+    shownStamp_ = table_.LastStamp();
+    shownVersion_ = table_.Version();
+    lastSync_ = std::chrono::steady_clock::now();
+    if (following && rows > rowsBefore) ShowRow(*grid, rows - 1);
 }
 
+void MeasurementGridTable::SyncStream() {
+    if (table_.Version() == shownVersion_) return;
+    if (std::chrono::steady_clock::now() - lastSync_ < kStreamSyncInterval) return;
+    Sync();
+}
+
+void MeasurementGridTable::RepaintWrittenRowsInView(wxGrid& grid) const {
+    if (shownRows_ == 0) return;
+    const RowsInView view = PixelsInView(grid);
+    const int first = grid.YToRow(view.top, true);
+    const int last = grid.YToRow(view.bottom, true);
+    int firstWritten = -1;
+    int lastWritten = -1;
+    for (int row = first; row <= last; ++row) {
+        if (table_.RowStamp(static_cast<std::size_t>(row)) <= shownStamp_) continue;
+        if (firstWritten < 0) firstWritten = row;
+        lastWritten = row;
+    }
+    if (firstWritten >= 0) grid.RefreshBlock(firstWritten, 0, lastWritten, grid.GetNumberCols() - 1);
+}
+
+namespace {
+
+// The main window's grid while its page is the one shown. A grid that grows changes its
+// scroll bar, and the toolkit then lays out and repaints the whole window, the chart page
+// included: a hidden grid waits until its page is turned to.
+MeasurementGridTable* ShownMainGridTable() {
+    const auto& s = program::state();
+    if (!s.measurementGrid) return nullptr;
+    if (s.modeNotebook && s.modeNotebook->GetSelection() != kTextPage) return nullptr;
+    return dynamic_cast<MeasurementGridTable*>(s.measurementGrid->GetTable());
+}
+
+}  // namespace
+
 void RefreshMeasurementGrid() {
+    if (MeasurementGridTable* table = ShownMainGridTable()) table->Sync();
+}
+
+void FollowMeasurementStream() {
+    if (MeasurementGridTable* table = ShownMainGridTable()) table->SyncStream();
+}
+
+void ShowFirstMeasurementRow() {
     wxGrid* grid = program::state().measurementGrid;
-    if (!grid) return;
-    if (auto* table = dynamic_cast<MeasurementGridTable*>(grid->GetTable())) table->Sync();
+    if (grid && grid->GetNumberRows() > 0) ShowRow(*grid, 0);
 }
 
 }  // namespace zek::program

@@ -4,7 +4,9 @@
 // only, and never changes them.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 #include <wx/grid.h>
 
@@ -31,16 +33,38 @@ public:
     void SetColLabelValue(int col, const wxString& label) override;
 
     // Brings the grid in line with the table after the core has changed it: rows are only
-    // ever appended at the end or deleted from the front.
+    // ever appended at the end or deleted from the front. Only what changed in view is
+    // repainted, and a view that showed the last row moves on to show the new last row.
     void Sync();
+    // The same for a stream of records, at most once per kStreamSyncInterval: a change held
+    // back is brought in by a later call.
+    void SyncStream();
+
+    // Twice a second keeps up with any reader, while a full-rate stream (about 17 records a
+    // second) no longer repaints the window for every record: each growth of the grid moves
+    // its scroll bar, and the toolkit then lays out and repaints the whole window. A record
+    // after a quiet spell shows at once.
+    static constexpr std::chrono::milliseconds kStreamSyncInterval{500};
 
 private:
+    // Repaints the rows in view written since the last look.
+    void RepaintWrittenRowsInView(wxGrid& grid) const;
+
     const measure::MeasurementTable& table_;
     int shownRows_;
+    std::size_t shownRowCount_ = 0;
+    std::uint64_t shownStamp_ = measure::MeasurementTable::kEmptyRowStamp;
+    std::uint64_t shownVersion_ = 0;
+    std::chrono::steady_clock::time_point lastSync_{};
     std::array<wxString, measure::kColumns> colLabels_;
 };
 
-// The grid of the main window follows the program's table again.
+// The grid of the main window follows the program's table again; while another page is
+// shown, it does so when its page is turned to.
 void RefreshMeasurementGrid();
+// The same on every tick of the record stream, at the stream's pace (SyncStream).
+void FollowMeasurementStream();
+// The grid of the main window shows the table from its first row (after a load).
+void ShowFirstMeasurementRow();
 
 }  // namespace zek::program

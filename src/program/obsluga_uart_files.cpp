@@ -140,6 +140,7 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     // below can keep them waiting for the user.
     std::string().swap(file.bytes);
     ReturnFreedMemory();
+    zek::program::ShowFirstMeasurementRow();
     if (outcome.rowsLimitReached) {
         ShowMessageBox(
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"

@@ -63,12 +63,10 @@ void ObslugaUART::QueueTrigger() { state().link.QueueTrigger(); }
 void ObslugaUART::ProcessReceived() {
     auto& link = state().link;
     if (link.linkActive.load() == 0) return;
-    // Nothing pending: the worker is not disturbed.
-    if (!link.ring.HasPending()) return;
     auto& table = state().table;
-    const std::uint64_t versionBefore = table.Version();
     const std::uint64_t storedBefore = table.RecordsStored();
-    {
+    // Nothing pending: the worker is not disturbed.
+    if (link.ring.HasPending()) {
         zek::link::ParkedScope parked(link.gate);
         const std::string_view pending = link.ring.Pending();
         link.ring.Consume(
@@ -77,7 +75,8 @@ void ObslugaUART::ProcessReceived() {
     // Counted, not found by row numbers: the rows wrap to 0 after the last, the journal never.
     state().journal.RecordsStored(
         table, static_cast<std::size_t>(table.RecordsStored() - storedBefore));
-    if (table.Version() != versionBefore) zek::program::RefreshMeasurementGrid();
+    // The grid follows at its own pace; rows an earlier tick held back come in now.
+    zek::program::FollowMeasurementStream();
 }
 
 std::size_t ObslugaUART::ParseRecord(const std::uint8_t* text, std::size_t length) {

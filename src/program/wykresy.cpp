@@ -30,16 +30,27 @@ void DrawLine(wxDC& dc, const zek::chart::PixelLine& line) {
     dc.DrawLine(ToPoint(line.from), ToPoint(line.to));
 }
 
+void DrawChartText(wxDC& dc, const zek::chart::ChartText& text) {
+    const wxString shown = wxString::FromUTF8(text.text);
+    wxPoint at = ToPoint(text.topLeft);
+    if (text.centred) {
+        const wxSize extent = dc.GetTextExtent(shown);
+        at -= wxPoint(extent.GetWidth() / 2, extent.GetHeight() / 2);
+    }
+    dc.SetTextForeground(ToColour(text.colour));
+    dc.DrawText(shown, at);
+}
+
 constexpr auto kTableColumns = static_cast<std::int8_t>(zek::measure::kColumns);
 
 }  // namespace
 
 void Wykresy::DrawChart(wxDC& target) {
-    const wxBitmap chart = ComposeChart(target.GetSize());
+    const wxBitmap chart = ComposeChart(target.GetSize(), target.GetContentScaleFactor());
     if (chart.IsOk()) target.DrawBitmap(chart, 0, 0, false);
 }
 
-wxBitmap Wykresy::ComposeChart(const wxSize& size) {
+wxBitmap Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     using namespace zek::chart;
     auto& chart = state().chart;
 
@@ -51,7 +62,10 @@ wxBitmap Wykresy::ComposeChart(const wxSize& size) {
     chart.lines = std::move(picture.series);
     if (!picture.drawn) return wxNullBitmap;
 
-    wxBitmap bitmap(size.GetWidth(), size.GetHeight());
+    // The picture has as many pixels as the screen shows in the target's place, so a dense
+    // screen gets crisp lines; the layout stays in the target's own (logical) pixels.
+    wxBitmap bitmap;
+    bitmap.CreateWithDIPSize(size, scaleFactor);
     wxMemoryDC dc(bitmap);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // Crisp one-pixel steps like a plain raster device; smoothing the thousands of short
@@ -71,10 +85,7 @@ wxBitmap Wykresy::ComposeChart(const wxSize& size) {
 
     dc.SetFont(wxFont(kTextPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                       false, wxEmptyString, wxFONTENCODING_DEFAULT));
-    dc.SetTextForeground(ToColour(kTextColour));
-    for (const ChartText& text : picture.texts) {
-        dc.DrawText(wxString::FromUTF8(text.text), ToPoint(text.topLeft));
-    }
+    for (const ChartText& text : picture.texts) DrawChartText(dc, text);
 
     DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
 

@@ -16,9 +16,10 @@ public:
     // Composes the whole chart off screen and copies it onto `target` in one step; a table
     // without any temperature leaves `target` untouched.
     void DrawChart(wxDC& target);
-    // The whole chart at `size`, as DrawChart puts it on screen; an invalid bitmap when the
-    // table holds no temperature (nothing is drawn then).
-    wxBitmap ComposeChart(const wxSize& size);
+    // The whole chart at `size` (logical pixels) with `scaleFactor` device pixels to each, as
+    // DrawChart puts it on screen; an invalid bitmap when the table holds no temperature
+    // (nothing is drawn then).
+    wxBitmap ComposeChart(const wxSize& size, double scaleFactor = 1.0);
     // Brings the values read from the table up to date and finds their range.
     void ComputeRange(int rows, std::int8_t columns);
     // The lines of the sensors whose bit is set in `mask`, in drawing order, as the last

@@ -1,8 +1,14 @@
 #include "ui/gui_frame.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -15,7 +21,9 @@
 #include "chart/sensor_labels.h"
 #include "measure/measurement_table.h"
 #include "measure/record_labels.h"
+#include "measure/widest_fields.h"
 #include "program/measurement_grid_table.h"
+#include "program/plain_cell_renderer.h"
 #include "program/program_state.h"
 #include "program/visible_state.h"
 #include "ui/control_ids.h"
@@ -41,15 +49,42 @@ constexpr std::array<ToolSpec, 6> kMainTools{{
     {zek::ui::kToolAbout, "informacje o programie", "Ikony/info.bmp"},
 }};
 
+// The narrowest each column may be; the data may need more (WidestFieldTexts).
 constexpr std::array<int, zek::measure::kColumns> kColumnWidths{60, 90, 70, 70, 70,
                                                                 70, 70, 70, 70, 80};
-constexpr int kInitialRows = static_cast<int>(zek::measure::MeasurementTable::kInitialRows);
 constexpr int kRowHeight = 17;
 constexpr int kGridHeight = 400;
+constexpr int kRowLabelWidth = 50;
+// Room around a cell's text: the cell renderer keeps a pixel from each side, the grid line
+// takes one, and the rest keeps the text clear of the lines.
+constexpr int kCellTextMargin = 8;
+// The window's given size; it grows where the table or the controls need more.
+const wxSize kGivenWindowSize{800, 620};
+// The status field's longest text: the highest COM number with the found mark.
+constexpr const char* kLongestStatus = "COM254  OK";
 
-void AddTool(wxToolBar* bar, int id, const wxString& shortHelp, const wxString& bitmapFile) {
-    bar->AddTool(id, wxT("tool"), zek::ui::LoadToolBitmap(bitmapFile), wxNullBitmap, wxITEM_NORMAL,
+void AddTool(wxToolBar* bar, int id, const wxString& shortHelp, const wxString& bitmapFile,
+             wxItemKind kind = wxITEM_NORMAL) {
+    bar->AddTool(id, wxT("tool"), zek::ui::LoadToolBitmap(bitmapFile), wxNullBitmap, kind,
                  shortHelp, wxEmptyString, nullptr);
+}
+
+// How wide `texts` need a grid column or label to be in `font`, never less than `given`.
+int WidthFitting(const wxWindow& grid, const wxFont& font, const std::vector<std::string>& texts,
+                 int given) {
+    int width = given;
+    for (const std::string& bytes : texts) {
+        // Cells show each byte as the character of the same number, as the grid's table does.
+        const wxString text = wxString::From8BitData(bytes.data(), bytes.size());
+        int extent = 0;
+        grid.GetTextExtent(text, &extent, nullptr, nullptr, nullptr, &font);
+        width = std::max(width, extent + kCellTextMargin);
+    }
+    return width;
+}
+
+wxSize Larger(const wxSize& a, const wxSize& b) {
+    return {std::max(a.GetWidth(), b.GetWidth()), std::max(a.GetHeight(), b.GetHeight())};
 }
 
 }  // namespace
@@ -57,7 +92,7 @@ void AddTool(wxToolBar* bar, int id, const wxString& shortHelp, const wxString& 
 GUIFrame::GUIFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                    const wxSize& size, long style)
     : wxFrame(parent, id, title, pos, size, style) {
-    SetSizeHints(wxSize(800, 620), wxDefaultSize);
+    SetSizeHints(kGivenWindowSize, wxDefaultSize);
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     BuildMainToolBar(mainSizer);
@@ -72,10 +107,11 @@ GUIFrame::GUIFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     mainSizer->Add(m_loadGauge, 0, wxEXPAND | wxALL, 5);
 
     SetSizer(mainSizer);
-    Layout();
+    FitWindowToTable();
     Centre(wxBOTH);
 
     WireEvents(true);
+    BindKeyboard();
 }
 
 GUIFrame::~GUIFrame() { WireEvents(false); }
@@ -106,12 +142,14 @@ void GUIFrame::BuildTextPage() {
     textPageSizer->Add(m_titleText, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
     auto* gridSizer = new wxBoxSizer(wxVERTICAL);
+    // The horizontal scroll bar appears only when the window is too narrow for the table.
     m_measurementGrid = new wxGrid(m_textPage, wxID_ANY, wxDefaultPosition, wxSize(-1, kGridHeight),
-                                   wxVSCROLL | wxSIMPLE_BORDER);
+                                   wxVSCROLL | wxHSCROLL | wxSIMPLE_BORDER);
     SetUpGrid();
     // The toolkit rejects centring an expanding item; centring has no effect on it anyway.
+    // The grid takes the page's width up to the table's own (its largest size).
     gridSizer->Add(m_measurementGrid, 1, wxALL | wxEXPAND, 2);
-    textPageSizer->Add(gridSizer, 0, 0, 5);
+    textPageSizer->Add(gridSizer, 0, wxEXPAND, 5);
     textPageSizer->Add(0, 0, 1, wxEXPAND, 5);
 
     auto* portRowSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -120,7 +158,9 @@ void GUIFrame::BuildTextPage() {
     m_comStatusText->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
                                     wxFONTWEIGHT_NORMAL, false, wxEmptyString));
     m_comStatusText->SetForegroundColour(wxColour(255, 0, 255));
-    m_comStatusText->SetMinSize(wxSize(150, -1));
+    m_comStatusText->SetMinSize(
+        Larger(wxSize(150, -1),
+               m_comStatusText->GetSizeFromText(wxString::FromUTF8(kLongestStatus))));
     portRowSizer->Add(m_comStatusText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_portSettingsText = new wxStaticText(m_textPage, wxID_ANY,
@@ -147,12 +187,10 @@ void GUIFrame::SetUpGrid() {
     grid->SetTable(new zek::program::MeasurementGridTable(zek::program::state().table), true,
                    wxGrid::wxGridSelectCells);
     grid->EnableEditing(false);
+    grid->SetDefaultRenderer(new zek::program::PlainCellRenderer);
     grid->EnableGridLines(true);
     grid->EnableDragGridSize(false);
     grid->SetMargins(0, 0);
-    for (int col = 0; col < static_cast<int>(kColumnWidths.size()); ++col) {
-        grid->SetColSize(col, kColumnWidths[static_cast<std::size_t>(col)]);
-    }
     grid->EnableDragColMove(false);
     grid->EnableDragColSize(false);
     grid->SetColLabelSize(30);
@@ -162,15 +200,60 @@ void GUIFrame::SetUpGrid() {
                                wxString::FromUTF8(title.data(), title.size()));
     }
     grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
-    for (int row = 0; row < kInitialRows; ++row) grid->SetRowSize(row, kRowHeight);
+    // One height for every row, also the rows appended later: the grid then keeps no
+    // per-row sizes to extend with each record.
+    grid->SetDefaultRowSize(kRowHeight, true);
     grid->EnableDragRowSize(false);
-    grid->SetRowLabelSize(50);
     grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
     // Each text stays inside its own cell, however long, and never spills over its neighbours.
     grid->SetDefaultCellOverflow(false);
-    grid->SetMinSize(wxSize(-1, kGridHeight));
-    grid->SetMaxSize(wxSize(-1, kGridHeight));
+    SizeGridToData();
+}
+
+void GUIFrame::SizeGridToData() {
+    wxGrid* grid = m_measurementGrid;
+    const wxFont cellFont = grid->GetDefaultCellFont();
+    int tableWidth = 0;
+    for (int col = 0; col < static_cast<int>(kColumnWidths.size()); ++col) {
+        const auto column = static_cast<std::size_t>(col);
+        const int width = WidthFitting(*grid, cellFont, zek::measure::WidestFieldTexts(column),
+                                       kColumnWidths[column]);
+        grid->SetColSize(col, width);
+        tableWidth += width;
+    }
+    const int labelWidth = WidthFitting(*grid, grid->GetLabelFont(),
+                                        {zek::measure::WidestRowNumber()}, kRowLabelWidth);
+    grid->SetRowLabelSize(labelWidth);
+    // Wide enough for every column beside the row numbers and the vertical scroll bar; at
+    // the least the numbers and the times stay in view.
+    const int frameWidth = grid->GetWindowBorderSize().GetWidth() +
+                           wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
+    const int fullWidth = labelWidth + tableWidth + frameWidth;
+    const int leastWidth = labelWidth + grid->GetColSize(0) + grid->GetColSize(1) + frameWidth;
+    grid->SetMinSize(wxSize(leastWidth, kGridHeight));
+    grid->SetMaxSize(wxSize(fullWidth, kGridHeight));
+}
+
+void GUIFrame::FitWindowToTable() {
+    // The smallest window keeps every control whole; the grid may scroll sideways then.
+    const wxSize least = Larger(kGivenWindowSize, ClientToWindowSize(GetSizer()->GetMinSize()));
+    SetSizeHints(least, wxDefaultSize);
+    // By default the whole table is in view, as far as the screen's work area allows.
+    const wxSize gridLeast = m_measurementGrid->GetMinSize();
+    m_measurementGrid->SetMinSize(m_measurementGrid->GetMaxSize());
+    m_measurementGrid->InvalidateBestSize();
+    wxSize wanted = Larger(least, ClientToWindowSize(GetSizer()->GetMinSize()));
+    m_measurementGrid->SetMinSize(gridLeast);
+    m_measurementGrid->InvalidateBestSize();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect workArea =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    wanted.SetWidth(std::min(wanted.GetWidth(), std::max(workArea.GetWidth(), least.GetWidth())));
+    wanted.SetHeight(
+        std::min(wanted.GetHeight(), std::max(workArea.GetHeight(), least.GetHeight())));
+    SetSize(wanted);
+    Layout();
 }
 
 void GUIFrame::BuildGraphicPage() {
@@ -188,9 +271,10 @@ void GUIFrame::BuildGraphicPage() {
     m_sensorToolBar =
         new wxToolBar(m_graphicPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL);
     for (int sensor = 1; sensor <= kSensorCount; ++sensor) {
+        // A check tool looks pressed while its sensor's line is on.
         AddTool(m_sensorToolBar, zek::ui::kToolSensor1 + sensor - 1,
                 wxString::Format(wxT("czujnik %d"), sensor),
-                wxString::Format(wxT("Ikony/termometr_%d.bmp"), sensor));
+                wxString::Format(wxT("Ikony/termometr_%d.bmp"), sensor), wxITEM_CHECK);
         if (sensor < kSensorCount) m_sensorToolBar->AddSeparator();
     }
     m_sensorToolBar->Realize();
@@ -208,6 +292,7 @@ void GUIFrame::BuildGraphicPage() {
                                        wxDefaultPosition, wxDefaultSize, 0);
     m_autoRefreshButton->SetFont(
         wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxT("Tahoma")));
+    FitBothLabels(m_autoRefreshButton);
     autoRefreshSizer->Add(m_autoRefreshButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     chartControlsSizer->Add(autoRefreshSizer, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     graphicPageSizer->Add(chartControlsSizer, 0, 0, 5);
@@ -216,6 +301,27 @@ void GUIFrame::BuildGraphicPage() {
     m_graphicPage->Layout();
     graphicPageSizer->Fit(m_graphicPage);
     m_modeNotebook->AddPage(m_graphicPage, wxT("Tryb Graficzny"), false);
+}
+
+void GUIFrame::FitBothLabels(wxButton* button) {
+    // Room for the longer label from the start, so the switch moves nothing on the page.
+    wxSize fitting = button->GetBestSize();
+    button->SetLabel(zek::program::AutoRefreshOnLabel());
+    button->InvalidateBestSize();
+    fitting = Larger(fitting, button->GetBestSize());
+    button->SetLabel(zek::program::AutoRefreshOffLabel());
+    button->SetMinSize(fitting);
+}
+
+void GUIFrame::BindKeyboard() {
+    // Menu-style commands with the tools' ids reach the tools' own handlers.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'S', zek::ui::kToolSave},
+        {wxACCEL_CTRL, 'O', zek::ui::kToolLoad},
+        {wxACCEL_CTRL, WXK_PAGEUP, zek::ui::kPreviousPage},
+        {wxACCEL_CTRL, WXK_PAGEDOWN, zek::ui::kNextPage},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
 
 void GUIFrame::WireEvents(bool connect) {
@@ -264,6 +370,10 @@ void GUIFrame::WireEvents(bool connect) {
          wxCommandEventHandler(GUIFrame::OnSensor8)},
         {m_autoRefreshButton, wxID_ANY, wxEVT_COMMAND_BUTTON_CLICKED,
          wxCommandEventHandler(GUIFrame::OnAutoRefresh)},
+        {this, zek::ui::kPreviousPage, wxEVT_COMMAND_MENU_SELECTED,
+         wxCommandEventHandler(GUIFrame::OnPreviousPage)},
+        {this, zek::ui::kNextPage, wxEVT_COMMAND_MENU_SELECTED,
+         wxCommandEventHandler(GUIFrame::OnNextPage)},
     };
     for (const Wiring& w : table) {
         // Children deliver to the frame: it is passed as the sink, so the handler runs on it.

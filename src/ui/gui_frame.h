@@ -57,12 +57,22 @@ protected:
     virtual void OnSensor7(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSensor8(wxCommandEvent& event) { event.Skip(); }
     virtual void OnAutoRefresh(wxCommandEvent& event) { event.Skip(); }
+    // Ctrl+PageUp and Ctrl+PageDown.
+    virtual void OnPreviousPage(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnNextPage(wxCommandEvent& event) { event.Skip(); }
 
 private:
     void BuildMainToolBar(wxBoxSizer* mainSizer);
     void BuildTextPage();
     void BuildGraphicPage();
     void SetUpGrid();
+    // Columns and row numbers wide enough for the widest data, never under the given widths.
+    void SizeGridToData();
+    // The smallest window and the default one: whole controls, the whole table in view.
+    void FitWindowToTable();
+    static void FitBothLabels(wxButton* button);
+    // Ctrl+S, Ctrl+O, Ctrl+PageUp, Ctrl+PageDown.
+    void BindKeyboard();
     // One connection table serves both directions, so Connect and Disconnect cannot drift apart.
     void WireEvents(bool connect);
 };

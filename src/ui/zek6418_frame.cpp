@@ -37,6 +37,7 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     s.link.linkActive = 0;
     zek::program::WatchModalDialogs();
     Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
+    ShowSensorState();
 }
 
 void ZEK6418Frame::CreateTimers(wxWindow* owner) {

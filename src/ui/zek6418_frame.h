@@ -46,6 +46,11 @@ protected:
     void OnSensor7(wxCommandEvent& event) override;
     void OnSensor8(wxCommandEvent& event) override;
     void OnAutoRefresh(wxCommandEvent& event) override;
+    void OnPreviousPage(wxCommandEvent& event) override;
+    void OnNextPage(wxCommandEvent& event) override;
+
+    // Each sensor tool pressed exactly while its line is on.
+    void ShowSensorState();
 
     // Timer ticks; virtual so that tests can see which one a tick reached.
     virtual void OnScanTimer(wxTimerEvent& event);
@@ -61,4 +66,5 @@ private:
     void OfferUnfinishedSession();
     // A journal warning waits here for a moment with no modal dialog open.
     void OnIdle(wxIdleEvent& event);
+    void FlipSensor(wxCommandEvent& event, int sensor);
 };

@@ -5,9 +5,11 @@
 #include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 
 #include "chart/chart_palette.h"
 #include "program/chart_picture_export.h"
+#include "program/measurement_grid_table.h"
 #include "program/notebook_pages.h"
 #include "program/program_state.h"
 #include "program/timery.h"
@@ -27,21 +29,43 @@ void ArmRefreshTick() {
     if (state().refreshTimer) state().refreshTimer->StartOnce(kRefreshIntervalMs);
 }
 
+std::uint32_t SensorBit(int sensor) {
+    return zek::chart::channelBits[static_cast<std::size_t>(sensor - 1)];
+}
+
 // Sensor tool `sensor` (1 to 8) flips its line, for a click of its own tool only.
-void ToggleSensor(wxCommandEvent& event, int sensor) {
-    if (event.GetId() != zek::ui::kToolSensor1 + sensor - 1) return;
-    state().chart.channelMask ^=
-        static_cast<std::int32_t>(zek::chart::channelBits[static_cast<std::size_t>(sensor - 1)]);
+bool ToggleSensor(wxCommandEvent& event, int sensor) {
+    if (event.GetId() != zek::ui::kToolSensor1 + sensor - 1) return false;
+    state().chart.channelMask ^= static_cast<std::int32_t>(SensorBit(sensor));
     state().chartPanel->Refresh();
     event.Skip();
+    return true;
 }
 
 }  // namespace
 
+void ZEK6418Frame::ShowSensorState() {
+    const auto mask = static_cast<std::uint32_t>(state().chart.channelMask);
+    for (int sensor = 1; sensor <= static_cast<int>(zek::chart::kSensorCount); ++sensor) {
+        const int id = zek::ui::kToolSensor1 + sensor - 1;
+        const bool on = (mask & SensorBit(sensor)) != 0;
+        if (m_sensorToolBar->GetToolState(id) != on) m_sensorToolBar->ToggleTool(id, on);
+    }
+}
+
 void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {
+    ShowSensorState();
+    // The grid was left alone while hidden.
+    if (event.GetSelection() == zek::program::kTextPage) zek::program::RefreshMeasurementGrid();
     if (event.GetOldSelection() == zek::program::kTextPage) state().chartPanel->Refresh();
     event.Skip();
 }
+
+void ZEK6418Frame::OnPreviousPage(wxCommandEvent& /*event*/) {
+    m_modeNotebook->AdvanceSelection(false);
+}
+
+void ZEK6418Frame::OnNextPage(wxCommandEvent& /*event*/) { m_modeNotebook->AdvanceSelection(true); }
 
 void ZEK6418Frame::OnChartPaint(wxPaintEvent& event) {
     wxPaintDC dc(state().chartPanel);
@@ -68,20 +92,25 @@ void ZEK6418Frame::OnChartContextMenu(wxContextMenuEvent& /*event*/) {
     }
 }
 
-void ZEK6418Frame::OnSensor1(wxCommandEvent& event) { ToggleSensor(event, 1); }
-void ZEK6418Frame::OnSensor2(wxCommandEvent& event) { ToggleSensor(event, 2); }
-void ZEK6418Frame::OnSensor3(wxCommandEvent& event) { ToggleSensor(event, 3); }
-void ZEK6418Frame::OnSensor4(wxCommandEvent& event) { ToggleSensor(event, 4); }
-void ZEK6418Frame::OnSensor5(wxCommandEvent& event) { ToggleSensor(event, 5); }
-void ZEK6418Frame::OnSensor6(wxCommandEvent& event) { ToggleSensor(event, 6); }
-void ZEK6418Frame::OnSensor7(wxCommandEvent& event) { ToggleSensor(event, 7); }
-void ZEK6418Frame::OnSensor8(wxCommandEvent& event) { ToggleSensor(event, 8); }
+// The toolkit flips a check tool by itself; the tools are set from the mask all the same,
+// so a tool and its line cannot disagree.
+void ZEK6418Frame::FlipSensor(wxCommandEvent& event, int sensor) {
+    if (ToggleSensor(event, sensor)) ShowSensorState();
+}
+
+void ZEK6418Frame::OnSensor1(wxCommandEvent& event) { FlipSensor(event, 1); }
+void ZEK6418Frame::OnSensor2(wxCommandEvent& event) { FlipSensor(event, 2); }
+void ZEK6418Frame::OnSensor3(wxCommandEvent& event) { FlipSensor(event, 3); }
+void ZEK6418Frame::OnSensor4(wxCommandEvent& event) { FlipSensor(event, 4); }
+void ZEK6418Frame::OnSensor5(wxCommandEvent& event) { FlipSensor(event, 5); }
+void ZEK6418Frame::OnSensor6(wxCommandEvent& event) { FlipSensor(event, 6); }
+void ZEK6418Frame::OnSensor7(wxCommandEvent& event) { FlipSensor(event, 7); }
+void ZEK6418Frame::OnSensor8(wxCommandEvent& event) { FlipSensor(event, 8); }
 
 void ZEK6418Frame::OnAutoRefresh(wxCommandEvent& event) {
     if (!AutoRefreshIsOn(*m_autoRefreshButton)) {
         state().chartPanel->Refresh();
         m_autoRefreshButton->SetLabel(zek::program::AutoRefreshOnLabel());
-        m_graphicPage->Layout();  // the longer label gets the room it needs
         ArmRefreshTick();
     } else {
         m_autoRefreshButton->SetLabel(zek::program::AutoRefreshOffLabel());

@@ -49,6 +49,7 @@ void ZEK6418Frame::OnRefresh(wxCommandEvent& /*event*/) {
     const int page = m_modeNotebook->GetSelection();
     if (page == zek::program::kTextPage) {
         ObslugaUART().ClearTable();
+        ShowSensorState();
     } else if (page == zek::program::kGraphicPage) {
         state().chartPanel->Refresh();
     }
@@ -73,6 +74,7 @@ void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
         s.link.StopAndWait(kLoadStopWait);
     }
     ObslugaUART().LoadMeasurements(FileDialogFolder());
+    ShowSensorState();
 }
 
 void ZEK6418Frame::OnAbout(wxCommandEvent& /*event*/) {

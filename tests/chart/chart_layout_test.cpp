@@ -142,13 +142,40 @@ TEST(LayoutChartTest, HiddenLinesLeaveEverythingElse) {
     EXPECT_TRUE(hidden.drawn);
     EXPECT_TRUE(hidden.series.empty());
     EXPECT_EQ(hidden.gridLines, shown.gridLines);
-    ASSERT_EQ(hidden.texts.size(), shown.texts.size());
-    for (std::size_t i = 0; i < hidden.texts.size(); ++i) {
+    // The hidden picture has the hint besides.
+    ASSERT_EQ(hidden.texts.size(), shown.texts.size() + 1);
+    for (std::size_t i = 0; i < shown.texts.size(); ++i) {
         EXPECT_EQ(hidden.texts[i].text, shown.texts[i].text);
         EXPECT_EQ(hidden.texts[i].topLeft, shown.texts[i].topLeft);
     }
     ASSERT_EQ(shown.series.size(), 1U);
     EXPECT_EQ(shown.series[0].sensor, 0);
+}
+
+TEST(LayoutChartTest, WithoutAnyLineAHintSaysHowToChooseOne) {
+    const std::string hint = "Wybierz czujniki przyciskami poniżej";
+    const std::vector<RowReadings> rows = ClimbingRows(30, 20.3, 24.6);
+    const ChartPicture none = LayoutChart(kPanel, rows, 0);
+    const auto shown = std::find_if(none.texts.begin(), none.texts.end(),
+                                    [&](const ChartText& t) { return t.text == hint; });
+    ASSERT_NE(shown, none.texts.end());
+    EXPECT_TRUE(shown->centred);
+    EXPECT_EQ(shown->colour, kFrameColour) << "the axes' colour";
+    // The plot runs from (50, 30) to (660, 460) on a 700 x 500 panel.
+    EXPECT_EQ(shown->topLeft, (PixelPoint{355, 245}));
+    for (const ChartText& t : none.texts) {
+        if (t.text != hint) {
+            EXPECT_FALSE(t.centred) << t.text;
+            EXPECT_EQ(t.colour, kTextColour) << t.text;
+        }
+    }
+    for (const std::uint32_t mask : {channelBits[0], channelBits[7], kAllSensors}) {
+        EXPECT_FALSE(PlaceOf(LayoutChart(kPanel, rows, mask), hint)) << "mask " << mask;
+    }
+    // A table without rows draws nothing, the hint included.
+    EXPECT_FALSE(LayoutChart(kPanel, {}, 0).drawn);
+    // Bits beyond the eight sensors switch no line on.
+    EXPECT_TRUE(PlaceOf(LayoutChart(kPanel, rows, 0x100), hint));
 }
 
 TEST(LayoutChartTest, MaskSelectsTheLinesAndT8IsDrawnLast) {

@@ -19,6 +19,7 @@ namespace {
 using namespace zek::test;
 using zek::program::state;
 
+constexpr int kTextPage = 0;
 constexpr int kGraphicPage = 1;
 constexpr std::chrono::seconds kRefreshInterval{5};
 // Eight curves in bands of their own, so that every line stays in sight.
@@ -73,6 +74,10 @@ TEST_F(LiveChart, TimedRedrawsFollowTheArrivingRecords) {
     Report("pixels_changed", changed);
     EXPECT_GT(changed, kVisibleChange);
 
+    // The README's pictures: the whole window on each page.
+    KeepScreenshot(CaptureWindow(frame), "chart-page");
+    TurnToPage(kTextPage);
+    KeepScreenshot(CaptureWindow(frame), "text-page");
     KeepScreenshot(first.picture, "chart-1");
     KeepScreenshot(second.picture, "chart-2");
 }
