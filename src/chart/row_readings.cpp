@@ -49,4 +49,13 @@ void RowReadings::AddCell(std::string_view cellText) {
     }
 }
 
+std::optional<double> RowReadings::ValueOf(int sensor) const {
+    for (const SensorReading& reading : readings_) {
+        if (reading.sensor == sensor) {
+            return reading.accepted ? std::optional<double>(reading.value) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace zek::chart

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     void AddCell(std::string_view cellText);
 
     const std::vector<SensorReading>& Readings() const { return readings_; }
+
+    // The sensor's value in this row as a reader sees it: its first reading in scan order,
+    // when that was accepted.
+    std::optional<double> ValueOf(int sensor) const;
 
 private:
     std::vector<SensorReading> readings_;

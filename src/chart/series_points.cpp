@@ -20,23 +20,24 @@ int TruncateToPixels(double offset) {
     return static_cast<int>(std::clamp(offset, -kPixelLimit, kPixelLimit));
 }
 
-PixelPoint PointOf(const ChartScale& scale, std::size_t row, double value, bool firstOfLine) {
-    const double columns = static_cast<double>(row) / scale.chartXStep;
+PixelPoint PointOf(const ChartScale& scale, std::size_t rowInView, double value,
+                   bool firstOfLine) {
     const float difference = firstOfLine ? static_cast<float>(value) - scale.range.chartMin
                                          : static_cast<float>(value - scale.range.chartMin);
     const float gridRows = scale.chartYStep == 0.0F ? 0.0F : difference / scale.chartYStep;
-    return {scale.chartOriginX + TruncateToPixels(columns * kGridSpacing),
+    return {scale.chartOriginX + RowOffsetPixels(scale, rowInView),
             scale.chartOriginY - kGridSpacing - TruncateToPixels(gridRows * kGridSpacing)};
 }
 
 template <typename PointSink>
-void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, int sensor,
-                 PointSink&& sink) {
+void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, RowSpan shown,
+                 int sensor, PointSink&& sink) {
     if (!scale.plottable) {
         return;
     }
+    const RowSpan span = WithinRows(shown, rows.size());
     bool lineStarted = false;
-    for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t row = span.first; row < span.last; ++row) {
         for (const SensorReading& reading : rows[row].Readings()) {
             if (reading.sensor != sensor) {
                 continue;
@@ -44,7 +45,7 @@ void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, 
             if (!reading.accepted) {
                 break;
             }
-            sink(PointOf(scale, row, reading.value, !lineStarted));
+            sink(PointOf(scale, row - span.first, reading.value, !lineStarted));
             if (!lineStarted) {
                 lineStarted = true;
                 break;
@@ -55,17 +56,24 @@ void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, 
 
 }  // namespace
 
+int RowOffsetPixels(const ChartScale& scale, std::size_t rowInView) {
+    const double columns = static_cast<double>(rowInView) / scale.chartXStep;
+    return TruncateToPixels(columns * kGridSpacing);
+}
+
 std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,
-                                          const std::vector<RowReadings>& rows, int sensor) {
+                                          const std::vector<RowReadings>& rows, int sensor,
+                                          RowSpan shown) {
     std::vector<PixelPoint> points;
-    TraceSeries(scale, rows, sensor, [&points](PixelPoint point) { points.push_back(point); });
+    TraceSeries(scale, rows, shown, sensor, [&points](PixelPoint point) { points.push_back(point); });
     return points;
 }
 
 std::vector<PixelPoint> ReducedSeriesPoints(const ChartScale& scale,
-                                            const std::vector<RowReadings>& rows, int sensor) {
+                                            const std::vector<RowReadings>& rows, int sensor,
+                                            RowSpan shown) {
     PolylineReducer reducer;
-    TraceSeries(scale, rows, sensor, [&reducer](PixelPoint point) { reducer.Add(point); });
+    TraceSeries(scale, rows, shown, sensor, [&reducer](PixelPoint point) { reducer.Add(point); });
     return reducer.Finish();
 }
 

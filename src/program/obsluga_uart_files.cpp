@@ -50,12 +50,14 @@ void ObslugaUART::ClearTable() {
         zek::link::ParkedScope parked(s.link.gate);
         s.table.ClearTable();
     }
+    s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
     zek::program::RefreshMeasurementGrid();
 }
 
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
     s.table.ClearForLoad();
+    s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
     zek::program::RefreshMeasurementGrid();
     if (s.comStatusCtrl) s.comStatusCtrl->Clear();
 

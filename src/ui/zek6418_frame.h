@@ -29,6 +29,8 @@ protected:
     void OnPageChanged(wxNotebookEvent& event) override;
     void OnChartPaint(wxPaintEvent& event) override;
     void OnChartSize(wxSizeEvent& event) override;
+    void OnChartMouse(wxMouseEvent& event) override;
+    void OnChartCaptureLost(wxMouseCaptureLostEvent& event) override;
     void OnSensor1(wxCommandEvent& event) override;
     void OnSensor2(wxCommandEvent& event) override;
     void OnSensor3(wxCommandEvent& event) override;

@@ -1,5 +1,5 @@
-// The graphic page: when the chart is drawn, which sensor lines it shows, and the automatic
-// refresh, whose state is the label of its button.
+// The graphic page: when the chart is drawn, which sensor lines it shows, the automatic
+// refresh, whose state is the label of its button, and the mouse exploring the chart.
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -7,6 +7,7 @@
 #include <wx/timer.h>
 
 #include "chart/chart_palette.h"
+#include "program/chart_explorer.h"
 #include "program/wykresy.h"
 #include "program/timery.h"
 #include "program/program_state.h"
@@ -34,6 +35,41 @@ void ToggleSensor(wxCommandEvent& event, int sensor) {
     event.Skip();
 }
 
+// The chart of the rows in view, following new rows while `live`, with the readout over it.
+void DrawExploredChart(wxDC& dc, bool live) {
+    zek::program::FollowTableRows(live);
+    Wykresy().DrawChart(dc);
+    Wykresy().DrawReadout(dc);
+}
+
+zek::chart::PixelPoint PointerAt(const wxMouseEvent& event) {
+    return {event.GetX(), event.GetY()};
+}
+
+void ZoomWithWheel(const wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) return;
+    zek::program::ZoomChartAt(
+        PointerAt(event), static_cast<double>(event.GetWheelRotation()) / event.GetWheelDelta());
+}
+
+void GrabRows(const wxMouseEvent& event) {
+    wxPanel* panel = state().chartPanel;
+    if (zek::program::StartChartPan(PointerAt(event)) && !panel->HasCapture()) {
+        panel->CaptureMouse();
+    }
+}
+
+void LetGoOfRows() {
+    zek::program::EndChartPan();
+    wxPanel* panel = state().chartPanel;
+    if (panel->HasCapture()) panel->ReleaseMouse();
+}
+
+void MovePointer(const wxMouseEvent& event) {
+    if (event.LeftIsDown()) zek::program::PanChartTo(event.GetX());
+    zek::program::PointChartAt(PointerAt(event));
+}
+
 }  // namespace
 
 void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {
@@ -43,13 +79,35 @@ void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {
 
 void ZEK6418Frame::OnChartPaint(wxPaintEvent& event) {
     wxPaintDC dc(state().chartPanel);
-    Wykresy().DrawChart(dc);
+    DrawExploredChart(dc, AutoRefreshIsOn(*m_autoRefreshButton));
     event.Skip();
 }
 
 void ZEK6418Frame::OnChartSize(wxSizeEvent& event) {
     state().chartPanel->Refresh();
     event.Skip();
+}
+
+void ZEK6418Frame::OnChartMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MOUSEWHEEL) {
+        ZoomWithWheel(event);
+    } else if (type == wxEVT_LEFT_DOWN) {
+        GrabRows(event);
+    } else if (type == wxEVT_LEFT_UP) {
+        LetGoOfRows();
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        zek::program::ShowWholeTable();
+    } else if (type == wxEVT_MOTION) {
+        MovePointer(event);
+    } else if (type == wxEVT_LEAVE_WINDOW) {
+        zek::program::ForgetChartPointer();
+    }
+    event.Skip();
+}
+
+void ZEK6418Frame::OnChartCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
+    zek::program::EndChartPan();
 }
 
 void ZEK6418Frame::OnSensor1(wxCommandEvent& event) { ToggleSensor(event, 1); }
@@ -78,7 +136,7 @@ void ZEK6418Frame::OnRefreshTimer(wxTimerEvent& /*event*/) {
     // A tick already due when the refresh was switched off finds it off.
     if (!AutoRefreshIsOn(*m_autoRefreshButton)) return;
     wxClientDC dc(state().chartPanel);
-    Wykresy().DrawChart(dc);
+    DrawExploredChart(dc, true);
     // The next tick is armed only after this drawing, so ticks never pile up.
     ArmRefreshTick();
 }

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "program/chart_explorer.h"
 #include "program/obsluga_uart.h"
 #include "program/timery.h"
 #include "program/program_state.h"
@@ -53,7 +54,7 @@ void ZEK6418Frame::OnRefresh(wxCommandEvent& /*event*/) {
     if (page == zek::program::kTextPage) {
         ObslugaUART().ClearTable();
     } else if (page == zek::program::kGraphicPage) {
-        state().chartPanel->Refresh();
+        zek::program::ShowWholeTable();
     }
 }
 
