@@ -125,12 +125,16 @@ void AddYScale(ChartPicture& picture) {
 
 void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows, RowSpan shown,
                std::uint32_t channelMask) {
+    std::uint32_t sensors = 0;
+    for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
+        if ((channelMask & channelBits[sensor]) != 0) {
+            sensors |= SensorBit(static_cast<int>(sensor));
+        }
+    }
+    SeriesPointLists lines = ReducedSeriesLines(picture.scale, rows, sensors, shown);
     for (const int sensor : channelOrder) {
         const auto index = static_cast<std::size_t>(sensor);
-        if ((channelMask & channelBits[index]) == 0) {
-            continue;
-        }
-        std::vector<PixelPoint> points = ReducedSeriesPoints(picture.scale, rows, sensor, shown);
+        std::vector<PixelPoint>& points = lines[index];
         // A single point joins nothing and leaves no mark.
         if (points.size() >= 2) {
             picture.series.push_back({sensor, seriesColours[index], std::move(points)});

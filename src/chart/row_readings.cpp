@@ -8,6 +8,21 @@
 #include "chart/sensor_labels.h"
 
 namespace zek::chart {
+namespace {
+
+// Whether `start`, the bytes before a value mark, begin sensor label `sensor`; compared byte by
+// byte, as a library comparison call costs more than these few bytes.
+bool SameLabelStart(std::string_view start, std::size_t sensor) {
+    const std::string_view label = sensorLabels[sensor];
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (start[i] != label[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 void RowReadings::AddCell(std::string_view cellText) {
     // Where each label first occurs. Labels end with the value mark, so only
@@ -23,9 +38,10 @@ void RowReadings::AddCell(std::string_view cellText) {
             continue;
         }
         const std::size_t start = mark + 1 - kSensorLabelLength;
-        const std::string_view candidate = cellText.substr(start, kSensorLabelLength);
+        // The mark itself matches: the bytes before it decide.
+        const std::string_view candidate = cellText.substr(start, kSensorLabelLength - 1);
         for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
-            if (labelStart[sensor] == kAbsent && candidate == sensorLabels[sensor]) {
+            if (labelStart[sensor] == kAbsent && SameLabelStart(candidate, sensor)) {
                 labelStart[sensor] = start;
                 anyLabel = true;
             }
@@ -34,23 +50,30 @@ void RowReadings::AddCell(std::string_view cellText) {
     if (!anyLabel) {
         return;
     }
-    if (readings_.empty()) {
-        // A full row holds one reading per sensor: one allocation serves it.
-        readings_.reserve(kSensorCount);
-    }
     for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
         if (labelStart[sensor] == kAbsent) {
             continue;
         }
         const std::optional<double> value =
             ReadValueText(cellText.substr(labelStart[sensor] + kSensorLabelLength));
-        readings_.push_back(
-            {value.value_or(0.0), static_cast<std::uint8_t>(sensor), value.has_value()});
+        Add({value.value_or(0.0), static_cast<std::uint8_t>(sensor), value.has_value()});
     }
 }
 
+void RowReadings::Add(const SensorReading& reading) {
+    if (count_ < few_.size() && more_.empty()) {
+        few_[count_++] = reading;
+        return;
+    }
+    if (more_.empty()) {
+        more_.assign(few_.begin(), few_.end());
+    }
+    more_.push_back(reading);
+    ++count_;
+}
+
 std::optional<double> RowReadings::ValueOf(int sensor) const {
-    for (const SensorReading& reading : readings_) {
+    for (const SensorReading& reading : Readings()) {
         if (reading.sensor == sensor) {
             return reading.accepted ? std::optional<double>(reading.value) : std::nullopt;
         }

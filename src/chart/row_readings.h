@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "chart/sensor_labels.h"
 
 namespace zek::chart {
 
@@ -13,6 +16,22 @@ struct SensorReading {
     double value = 0.0;       // meaningful only when accepted
     std::uint8_t sensor = 0;  // index into sensorLabels
     bool accepted = false;
+};
+
+// A row's readings in scan order, as a view of the row's own storage.
+class ReadingList {
+public:
+    ReadingList(const SensorReading* first, std::size_t count) : first_(first), count_(count) {}
+
+    const SensorReading* begin() const { return first_; }
+    const SensorReading* end() const { return first_ + count_; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const SensorReading& operator[](std::size_t i) const { return first_[i]; }
+
+private:
+    const SensorReading* first_;
+    std::size_t count_;
 };
 
 // Every sensor label of one table row, read once when the row is written.
@@ -27,14 +46,23 @@ public:
     // Adds the labels of the row's next cell; cells come in column order.
     void AddCell(std::string_view cellText);
 
-    const std::vector<SensorReading>& Readings() const { return readings_; }
+    ReadingList Readings() const {
+        return {more_.empty() ? few_.data() : more_.data(), count_};
+    }
 
     // The sensor's value in this row as a reader sees it: its first reading in scan order,
     // when that was accepted.
     std::optional<double> ValueOf(int sensor) const;
 
 private:
-    std::vector<SensorReading> readings_;
+    void Add(const SensorReading& reading);
+
+    // A row from the thermometer has one reading per sensor: they stay within the row, so a
+    // full table of rows costs no allocation per row. A hand-edited row with more labels keeps
+    // all its readings in `more_`.
+    std::array<SensorReading, kSensorCount> few_{};
+    std::vector<SensorReading> more_;
+    std::size_t count_ = 0;
 };
 
 // Reads `columns` cells of one row of any table that offers Cell(row, column).

@@ -1,6 +1,7 @@
 #include "chart/series_points.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -29,26 +30,33 @@ PixelPoint PointOf(const ChartScale& scale, std::size_t rowInView, double value,
             scale.chartOriginY - kGridSpacing - TruncateToPixels(gridRows * kGridSpacing)};
 }
 
+// Feeds sink(sensor, point) the points of every sensor whose bit (1 << sensor) is set in
+// `sensors`, in one pass over the rows: each row's readings are visited once for all lines.
 template <typename PointSink>
 void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, RowSpan shown,
-                 int sensor, PointSink&& sink) {
+                 std::uint32_t sensors, PointSink&& sink) {
     if (!scale.plottable) {
         return;
     }
     const RowSpan span = WithinRows(shown, rows.size());
-    bool lineStarted = false;
+    std::array<bool, kSensorCount> lineStarted{};
     for (std::size_t row = span.first; row < span.last; ++row) {
+        // The sensors whose search of this row goes on.
+        std::uint32_t searching = sensors;
         for (const SensorReading& reading : rows[row].Readings()) {
-            if (reading.sensor != sensor) {
+            const std::uint32_t bit = SensorBit(reading.sensor);
+            if ((searching & bit) == 0) {
                 continue;
             }
             if (!reading.accepted) {
-                break;
+                searching &= ~bit;
+                continue;
             }
-            sink(PointOf(scale, row - span.first, reading.value, !lineStarted));
-            if (!lineStarted) {
-                lineStarted = true;
-                break;
+            bool& started = lineStarted[reading.sensor];
+            sink(reading.sensor, PointOf(scale, row - span.first, reading.value, !started));
+            if (!started) {
+                started = true;
+                searching &= ~bit;
             }
         }
     }
@@ -65,16 +73,28 @@ std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,
                                           const std::vector<RowReadings>& rows, int sensor,
                                           RowSpan shown) {
     std::vector<PixelPoint> points;
-    TraceSeries(scale, rows, shown, sensor, [&points](PixelPoint point) { points.push_back(point); });
+    TraceSeries(scale, rows, shown, SensorBit(sensor),
+                [&points](int, PixelPoint point) { points.push_back(point); });
     return points;
 }
 
 std::vector<PixelPoint> ReducedSeriesPoints(const ChartScale& scale,
                                             const std::vector<RowReadings>& rows, int sensor,
                                             RowSpan shown) {
-    PolylineReducer reducer;
-    TraceSeries(scale, rows, shown, sensor, [&reducer](PixelPoint point) { reducer.Add(point); });
-    return reducer.Finish();
+    return ReducedSeriesLines(scale, rows, SensorBit(sensor), shown)[static_cast<std::size_t>(sensor)];
+}
+
+SeriesPointLists ReducedSeriesLines(const ChartScale& scale, const std::vector<RowReadings>& rows,
+                                    std::uint32_t sensors, RowSpan shown) {
+    std::array<PolylineReducer, kSensorCount> reducers;
+    TraceSeries(scale, rows, shown, sensors, [&reducers](int sensor, PixelPoint point) {
+        reducers[static_cast<std::size_t>(sensor)].Add(point);
+    });
+    SeriesPointLists lines;
+    for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
+        lines[sensor] = reducers[sensor].Finish();
+    }
+    return lines;
 }
 
 }  // namespace zek::chart

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "chart/chart_scale.h"
 #include "chart/pixel_geometry.h"
 #include "chart/row_readings.h"
 #include "chart/row_span.h"
+#include "chart/sensor_labels.h"
 
 namespace zek::chart {
 
@@ -36,6 +39,15 @@ std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,
 std::vector<PixelPoint> ReducedSeriesPoints(const ChartScale& scale,
                                             const std::vector<RowReadings>& rows, int sensor,
                                             RowSpan shown = kAllRows);
+
+// Sensor n's bit in a set of sensors.
+constexpr std::uint32_t SensorBit(int sensor) { return std::uint32_t{1} << sensor; }
+
+// The reduced lines of every sensor whose bit is set in `sensors`, found in one pass over the
+// rows; the others' lists stay empty. Index: the sensor.
+using SeriesPointLists = std::array<std::vector<PixelPoint>, kSensorCount>;
+SeriesPointLists ReducedSeriesLines(const ChartScale& scale, const std::vector<RowReadings>& rows,
+                                    std::uint32_t sensors, RowSpan shown = kAllRows);
 
 // Pixels right of the Y axis of the row `rowInView` rows into the shown ones.
 int RowOffsetPixels(const ChartScale& scale, std::size_t rowInView);
