@@ -30,7 +30,8 @@ void ShowView(const chart::ChartView& view) {
 
 void ZoomChartAt(chart::PixelPoint at, double notches) {
     if (!OnPlot(at)) return;
-    const ChartState& chart = state().chart;
+    ChartState& chart = state().chart;
+    chart.drag.reset();  // a pan goes on from rows the zoom has changed: the button grabs again
     ShowView(chart::ZoomView(chart.scale, chart.shownRows, state().table.RowCount(), at.x,
                              notches));
 }
@@ -67,6 +68,7 @@ void ForgetChartPointer() {
 
 void ShowWholeTable() {
     state().chart.view = chart::ChartView{};
+    state().chart.drag.reset();
     RedrawChart();
 }
 
