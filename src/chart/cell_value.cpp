@@ -60,6 +60,7 @@ ValueText CleanValueText(std::string_view text) {
 // A plain decimal of at most 15 digits is an exact integer divided by an exact power of ten,
 // and one correctly rounded division gives exactly what strtod gives (Clinger's fast path).
 // Nothing for any other form (an exponent, a hex number, too many digits): strtod reads those.
+// `digits` may go on past the number.
 std::optional<double> ReadShortDecimal(std::string_view digits, char sign) {
     constexpr int kMaxExactDigits = 15;
     constexpr std::array<double, kMaxExactDigits + 1> kPowersOfTen = {
@@ -94,14 +95,15 @@ std::optional<double> ReadShortDecimal(std::string_view digits, char sign) {
 }
 
 double ReadLeadingNumber(const ValueText& value) {
+    // A plain decimal ends before anything strtod would read on, so the whole body will do.
+    if (const std::optional<double> decimal = ReadShortDecimal(value.body, value.sign)) {
+        return *decimal;
+    }
     std::size_t length = 0;
     while (length < value.body.size() && MayContinueNumber(value.body[length])) {
         ++length;
     }
     const std::string_view digits = value.body.substr(0, length);
-    if (const std::optional<double> decimal = ReadShortDecimal(digits, value.sign)) {
-        return *decimal;
-    }
 
     // strtod needs a NUL-terminated copy; device values fit the small buffer,
     // and only a hand-made file with an endless number needs the heap.

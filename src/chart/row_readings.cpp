@@ -24,6 +24,18 @@ bool SameLabelStart(std::string_view start, std::size_t sensor) {
 
 }  // namespace
 
+inline void RowReadings::Add(const SensorReading& reading) {
+    if (count_ < few_.size() && more_.empty()) {
+        few_[count_++] = reading;
+        return;
+    }
+    if (more_.empty()) {
+        more_.assign(few_.begin(), few_.end());
+    }
+    more_.push_back(reading);
+    ++count_;
+}
+
 void RowReadings::AddCell(std::string_view cellText) {
     // Where each label first occurs. Labels end with the value mark, so only
     // the bytes before each mark need comparing: one pass over the cell
@@ -32,9 +44,9 @@ void RowReadings::AddCell(std::string_view cellText) {
     std::array<std::size_t, kSensorCount> labelStart;
     labelStart.fill(kAbsent);
     bool anyLabel = false;
-    for (std::size_t mark = cellText.find(kValueMark); mark != kAbsent;
-         mark = cellText.find(kValueMark, mark + 1)) {
-        if (mark + 1 < kSensorLabelLength) {
+    // Cells are a dozen bytes: a plain loop finds the marks sooner than a library search call.
+    for (std::size_t mark = kSensorLabelLength - 1; mark < cellText.size(); ++mark) {
+        if (cellText[mark] != kValueMark) {
             continue;
         }
         const std::size_t start = mark + 1 - kSensorLabelLength;
@@ -58,18 +70,6 @@ void RowReadings::AddCell(std::string_view cellText) {
             ReadValueText(cellText.substr(labelStart[sensor] + kSensorLabelLength));
         Add({value.value_or(0.0), static_cast<std::uint8_t>(sensor), value.has_value()});
     }
-}
-
-void RowReadings::Add(const SensorReading& reading) {
-    if (count_ < few_.size() && more_.empty()) {
-        few_[count_++] = reading;
-        return;
-    }
-    if (more_.empty()) {
-        more_.assign(few_.begin(), few_.end());
-    }
-    more_.push_back(reading);
-    ++count_;
 }
 
 std::optional<double> RowReadings::ValueOf(int sensor) const {

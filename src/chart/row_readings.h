@@ -65,13 +65,19 @@ private:
     std::size_t count_ = 0;
 };
 
-// Reads `columns` cells of one row of any table that offers Cell(row, column).
+// Adds `columns` cells of one row of any table that offers Cell(row, column) to `readings`.
 template <typename Table>
-RowReadings ReadRow(const Table& table, std::size_t row, int columns) {
-    RowReadings readings;
+void ReadRowInto(RowReadings& readings, const Table& table, std::size_t row, int columns) {
     for (int column = 0; column < columns; ++column) {
         readings.AddCell(table.Cell(row, column));
     }
+}
+
+// The readings of `columns` cells of one row.
+template <typename Table>
+RowReadings ReadRow(const Table& table, std::size_t row, int columns) {
+    RowReadings readings;
+    ReadRowInto(readings, table, row, columns);
     return readings;
 }
 
