@@ -21,13 +21,12 @@ int TruncateToPixels(double offset) {
     return static_cast<int>(std::clamp(offset, -kPixelLimit, kPixelLimit));
 }
 
-PixelPoint PointOf(const ChartScale& scale, std::size_t rowInView, double value,
-                   bool firstOfLine) {
+// The point of `value` in the pixel column `x` of its row.
+PixelPoint PointOf(const ChartScale& scale, int x, double value, bool firstOfLine) {
     const float difference = firstOfLine ? static_cast<float>(value) - scale.range.chartMin
                                          : static_cast<float>(value - scale.range.chartMin);
     const float gridRows = scale.chartYStep == 0.0F ? 0.0F : difference / scale.chartYStep;
-    return {scale.chartOriginX + RowOffsetPixels(scale, rowInView),
-            scale.chartOriginY - kGridSpacing - TruncateToPixels(gridRows * kGridSpacing)};
+    return {x, scale.chartOriginY - kGridSpacing - TruncateToPixels(gridRows * kGridSpacing)};
 }
 
 // Feeds sink(sensor, point) the points of every sensor whose bit (1 << sensor) is set in
@@ -43,6 +42,9 @@ void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, 
     for (std::size_t row = span.first; row < span.last; ++row) {
         // The sensors whose search of this row goes on.
         std::uint32_t searching = sensors;
+        // One pixel column for every line's point of the row, found at its first point.
+        int x = 0;
+        bool xFound = false;
         for (const SensorReading& reading : rows[row].Readings()) {
             const std::uint32_t bit = SensorBit(reading.sensor);
             if ((searching & bit) == 0) {
@@ -52,8 +54,12 @@ void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, 
                 searching &= ~bit;
                 continue;
             }
+            if (!xFound) {
+                x = scale.chartOriginX + RowOffsetPixels(scale, row - span.first);
+                xFound = true;
+            }
             bool& started = lineStarted[reading.sensor];
-            sink(reading.sensor, PointOf(scale, row - span.first, reading.value, !started));
+            sink(reading.sensor, PointOf(scale, x, reading.value, !started));
             if (!started) {
                 started = true;
                 searching &= ~bit;
