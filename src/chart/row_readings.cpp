@@ -25,15 +25,19 @@ bool SameLabelStart(std::string_view start, std::size_t sensor) {
 }  // namespace
 
 inline void RowReadings::Add(const SensorReading& reading) {
-    if (count_ < few_.size() && more_.empty()) {
-        few_[count_++] = reading;
+    if (more_.empty() && count_ < values_.size()) {
+        values_[count_] = reading.value;
+        tags_[count_] = static_cast<std::uint8_t>(
+            reading.sensor | (reading.accepted ? ReadingList::kAcceptedTag : 0));
+        ++count_;
         return;
     }
     if (more_.empty()) {
-        more_.assign(few_.begin(), few_.end());
+        for (const SensorReading kept : Readings()) {
+            more_.push_back(kept);
+        }
     }
     more_.push_back(reading);
-    ++count_;
 }
 
 void RowReadings::AddCell(std::string_view cellText) {
@@ -73,7 +77,7 @@ void RowReadings::AddCell(std::string_view cellText) {
 }
 
 std::optional<double> RowReadings::ValueOf(int sensor) const {
-    for (const SensorReading& reading : Readings()) {
+    for (const SensorReading reading : Readings()) {
         if (reading.sensor == sensor) {
             return reading.accepted ? std::optional<double>(reading.value) : std::nullopt;
         }

@@ -21,16 +21,45 @@ struct SensorReading {
 // A row's readings in scan order, as a view of the row's own storage.
 class ReadingList {
 public:
-    ReadingList(const SensorReading* first, std::size_t count) : first_(first), count_(count) {}
+    // The readings kept within the row: values, and sensors with kAcceptedTag for the accepted.
+    static constexpr std::uint8_t kAcceptedTag = 0x80;
 
-    const SensorReading* begin() const { return first_; }
-    const SensorReading* end() const { return first_ + count_; }
+    ReadingList(const double* values, const std::uint8_t* tags, std::size_t count)
+        : values_(values), tags_(tags), more_(nullptr), count_(count) {}
+    ReadingList(const SensorReading* more, std::size_t count)
+        : values_(nullptr), tags_(nullptr), more_(more), count_(count) {}
+
+    SensorReading operator[](std::size_t i) const {
+        if (more_ != nullptr) {
+            return more_[i];
+        }
+        return {values_[i], static_cast<std::uint8_t>(tags_[i] & ~kAcceptedTag),
+                (tags_[i] & kAcceptedTag) != 0};
+    }
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    const SensorReading& operator[](std::size_t i) const { return first_[i]; }
+
+    class Iterator {
+    public:
+        Iterator(const ReadingList& list, std::size_t i) : list_(&list), i_(i) {}
+        SensorReading operator*() const { return (*list_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+
+    private:
+        const ReadingList* list_;
+        std::size_t i_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, count_}; }
 
 private:
-    const SensorReading* first_;
+    const double* values_;
+    const std::uint8_t* tags_;
+    const SensorReading* more_;
     std::size_t count_;
 };
 
@@ -47,7 +76,10 @@ public:
     void AddCell(std::string_view cellText);
 
     ReadingList Readings() const {
-        return {more_.empty() ? few_.data() : more_.data(), count_};
+        if (more_.empty()) {
+            return {values_.data(), tags_.data(), count_};
+        }
+        return {more_.data(), more_.size()};
     }
 
     // The sensor's value in this row as a reader sees it: its first reading in scan order,
@@ -57,12 +89,13 @@ public:
 private:
     void Add(const SensorReading& reading);
 
-    // A row from the thermometer has one reading per sensor: they stay within the row, so a
-    // full table of rows costs no allocation per row. A hand-edited row with more labels keeps
-    // all its readings in `more_`.
-    std::array<SensorReading, kSensorCount> few_{};
+    // A row from the thermometer has one reading per sensor: they stay within the row, packed,
+    // so a full table of rows costs no allocation per row and few bytes. A hand-edited row with
+    // more labels keeps all its readings in `more_`.
+    std::array<double, kSensorCount> values_{};
+    std::array<std::uint8_t, kSensorCount> tags_{};
+    std::uint8_t count_ = 0;
     std::vector<SensorReading> more_;
-    std::size_t count_ = 0;
 };
 
 // Adds `columns` cells of one row of any table that offers Cell(row, column) to `readings`.
