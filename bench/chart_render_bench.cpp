@@ -1,8 +1,11 @@
-// The full redraw of the largest table: 65,534 rows, all eight lines, into a 760 x 450 bitmap,
-// side by side with gnuplot drawing the same eight series of the same data to a PNG of the
-// same size. Needs a display (run it under xvfb-run) and gnuplot (Debian gnuplot-nox).
+// Redraws of the largest table: 65,534 rows, all eight lines, into a 760 x 450 bitmap, side by
+// side with gnuplot drawing the same eight series of the same data to a PNG of the same size:
+// the first redraw, which reads every value; a redraw of the whole table from values already
+// read; and each step of zooming in and out with the wheel and of panning along the rows.
+// Needs a display (run it under xvfb-run) and gnuplot (Debian gnuplot-nox).
 // Prints figures; asserts nothing.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 
 #include "chart/chart_range.h"
 #include "emulator_table.h"
+#include "program/chart_explorer.h"
 #include "program/wykresy.h"
 #include "program/program_state.h"
 #include "ui/zek6418_frame.h"
@@ -54,6 +58,74 @@ double RedrawMs() {
     return Ms(Clock::now() - start);
 }
 
+// The picture is drawn again only when what it shows changed: forget the last one.
+double RecomposedRedrawMs() {
+    zek::program::state().chart.composedKey = {};
+    return RedrawMs();
+}
+
+// As after a load: no value read yet.
+double FirstRedrawMs() {
+    zek::program::state().chart.readings =
+        zek::chart::ReadingCache(static_cast<int>(zek::measure::kColumns));
+    return RecomposedRedrawMs();
+}
+
+double Best(double (*redraw)()) {
+    double best = 1e9;
+    for (int i = 0; i < kRepeats; ++i) best = std::min(best, redraw());
+    return best;
+}
+
+// The slowest of the redraws after each step.
+struct Steps {
+    int count = 0;
+    double slowest = 0;
+    std::size_t narrowest = 0;
+
+    void Add(double ms) {
+        ++count;
+        slowest = std::max(slowest, ms);
+        narrowest = std::min(narrowest, zek::program::state().chart.shownRows.Size());
+    }
+};
+
+constexpr zek::chart::PixelPoint kPlotMiddle = {kWidth / 2, kHeight / 2};
+constexpr int kZoomNotches = 40;  // in from the whole table down to the narrowest and beyond
+constexpr int kPanSteps = 40;
+constexpr int kPanPixels = 25;
+
+Steps ZoomSteps(double notch) {
+    Steps steps{0, 0, static_cast<std::size_t>(kRows)};
+    for (int i = 0; i < kZoomNotches; ++i) {
+        zek::program::ZoomChartAt(kPlotMiddle, notch);
+        steps.Add(RedrawMs());
+    }
+    return steps;
+}
+
+// Drags the view of a quarter of the table back along the rows, one step at a time.
+Steps PanSteps() {
+    zek::program::ShowWholeTable();
+    RedrawMs();
+    for (int i = 0; i < 6; ++i) {
+        zek::program::ZoomChartAt(kPlotMiddle, 1);
+        RedrawMs();
+    }
+    Steps steps{0, 0, static_cast<std::size_t>(kRows)};
+    zek::program::StartChartPan(kPlotMiddle);
+    for (int i = 1; i <= kPanSteps; ++i) {
+        zek::program::PanChartTo(kPlotMiddle.x + i * kPanPixels);
+        steps.Add(RedrawMs());
+    }
+    zek::program::EndChartPan();
+    return steps;
+}
+
+void PrintRatio(const char* what, double ms, double gnuplot) {
+    if (gnuplot > 0) std::printf("ratio %-28s %8.3f (target <= 0.1)\n", what, ms / gnuplot);
+}
+
 double GnuplotMs(const char* dataFile) {
     const std::string command =
         std::string(
@@ -82,22 +154,32 @@ int main(int argc, char** argv) {
     FillTable(dataFile);
     zek::program::state().chart.channelMask = 0xFF;
 
-    const double first = RedrawMs();  // reads every cell's value once
-    double best = 1e9;
-    for (int i = 0; i < kRepeats; ++i) best = std::min(best, RedrawMs());
+    const double first = Best(FirstRedrawMs);
+    const double whole = Best(RecomposedRedrawMs);
+    const Steps zoomIn = ZoomSteps(1);
+    const Steps zoomOut = ZoomSteps(-1);
+    const Steps pan = PanSteps();
     double gnuplot = 1e9;
     for (int i = 0; i < kRepeats; ++i) gnuplot = std::min(gnuplot, GnuplotMs(dataFile));
 
     std::printf("rows %d, eight lines, %dx%d\n", kRows, kWidth, kHeight);
-    std::printf("first redraw (values read once)  %8.1f ms\n", first);
-    std::printf("redraw                           %8.1f ms (best of %d)\n", best, kRepeats);
+    std::printf("first redraw (values read once)  %8.1f ms (best of %d)\n", first, kRepeats);
+    std::printf("whole-table redraw               %8.1f ms (best of %d)\n", whole, kRepeats);
+    std::printf("zoom in, slowest of %d notches   %8.1f ms (down to %zu rows)\n", zoomIn.count,
+                zoomIn.slowest, zoomIn.narrowest);
+    std::printf("zoom out, slowest of %d notches  %8.1f ms\n", zoomOut.count, zoomOut.slowest);
+    std::printf("pan, slowest of %d steps         %8.1f ms (%zu rows in view)\n", pan.count,
+                pan.slowest, pan.narrowest);
     if (gnuplot < 0) {
         std::printf(
             "gnuplot                          not available (apt-get install gnuplot-nox)\n");
     } else {
         std::printf("gnuplot png, same data           %8.1f ms (best of %d, whole process)\n",
                     gnuplot, kRepeats);
-        std::printf("ratio redraw / gnuplot           %8.3f (target <= 0.1)\n", best / gnuplot);
+        PrintRatio("first redraw / gnuplot", first, gnuplot);
+        PrintRatio("whole redraw / gnuplot", whole, gnuplot);
+        PrintRatio("zoom step / gnuplot", std::max(zoomIn.slowest, zoomOut.slowest), gnuplot);
+        PrintRatio("pan step / gnuplot", pan.slowest, gnuplot);
     }
     std::remove(dataFile);
     frame->Destroy();

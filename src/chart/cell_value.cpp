@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "chart/classic_locale.h"
 #include "chart/sensor_labels.h"
@@ -55,7 +57,48 @@ ValueText CleanValueText(std::string_view text) {
     return {text.front(), text.substr(firstDigit)};
 }
 
+// A plain decimal of at most 15 digits is an exact integer divided by an exact power of ten,
+// and one correctly rounded division gives exactly what strtod gives (Clinger's fast path).
+// Nothing for any other form (an exponent, a hex number, too many digits): strtod reads those.
+// `digits` may go on past the number.
+std::optional<double> ReadShortDecimal(std::string_view digits, char sign) {
+    constexpr int kMaxExactDigits = 15;
+    constexpr std::array<double, kMaxExactDigits + 1> kPowersOfTen = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t mantissa = 0;
+    int digitCount = 0;
+    int decimals = 0;
+    bool point = false;
+    std::size_t at = 0;
+    for (; at < digits.size(); ++at) {
+        const char c = digits[at];
+        if (IsDigit(c)) {
+            if (++digitCount > kMaxExactDigits) {
+                return std::nullopt;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool mayContinue = at < digits.size() && (digits[at] == 'e' || digits[at] == 'E' ||
+                                                    digits[at] == 'x' || digits[at] == 'X');
+    if (digitCount == 0 || mayContinue) {
+        return std::nullopt;
+    }
+    const double magnitude =
+        static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+    return sign == '-' ? -magnitude : magnitude;
+}
+
 double ReadLeadingNumber(const ValueText& value) {
+    // A plain decimal ends before anything strtod would read on, so the whole body will do.
+    if (const std::optional<double> decimal = ReadShortDecimal(value.body, value.sign)) {
+        return *decimal;
+    }
     std::size_t length = 0;
     while (length < value.body.size() && MayContinueNumber(value.body[length])) {
         ++length;

@@ -9,6 +9,7 @@
 
 #include "chart/chart_palette.h"
 #include "chart/chart_range.h"
+#include "chart/chart_view.h"
 #include "chart/classic_locale.h"
 #include "chart/series_points.h"
 
@@ -78,25 +79,21 @@ void AddRowNumber(ChartPicture& picture, int gridColumn, long long rowNumber) {
          std::to_string(rowNumber)});
 }
 
-// Sets the X step and writes the row numbers. A table shorter than the grid
-// is tall gets one row per grid column and the even columns numbered;
-// a longer one is spread over the columns and the odd columns numbered.
-void AddXScale(ChartPicture& picture) {
+// Sets the X step and writes the row numbers, counted from the first row
+// shown. A stretch shorter than the grid is tall gets one row per grid column
+// and the even columns numbered; a longer one is spread over the columns and
+// the odd columns numbered.
+void AddXScale(ChartPicture& picture, std::size_t firstRow) {
     ChartScale& scale = picture.scale;
-    if (scale.range.chartPoints < scale.chartYDivs) {
-        scale.chartXStep = 1;
-        for (int column = 2; column < scale.chartXDivs - 1; column += 2) {
-            AddRowNumber(picture, column, column);
-        }
-        return;
-    }
-    if (scale.chartXDivs == 0) {
+    const int step = RowsPerGridColumn(scale.range.chartPoints, scale.chartXDivs, scale.chartYDivs);
+    if (step == 0) {
         return;  // no grid column to spread the rows over
     }
-    scale.chartXStep = static_cast<int>(
-        std::ceil(static_cast<double>(scale.range.chartPoints) / scale.chartXDivs));
-    for (int column = 1; column < scale.chartXDivs - 1; column += 2) {
-        AddRowNumber(picture, column, static_cast<long long>(column) * scale.chartXStep);
+    scale.chartXStep = step;
+    const auto first = static_cast<long long>(firstRow);
+    const bool oneRowPerColumn = scale.range.chartPoints < scale.chartYDivs;
+    for (int column = oneRowPerColumn ? 2 : 1; column < scale.chartXDivs - 1; column += 2) {
+        AddRowNumber(picture, column, first + static_cast<long long>(column) * step);
     }
 }
 
@@ -143,14 +140,18 @@ void AddChooseSensorsHint(ChartPicture& picture) {
     picture.texts.push_back({centre, kChooseSensorsHint, kFrameColour, true});
 }
 
-void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows,
+void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows, RowSpan shown,
                std::uint32_t channelMask) {
+    std::uint32_t sensors = 0;
+    for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
+        if ((channelMask & channelBits[sensor]) != 0) {
+            sensors |= SensorBit(static_cast<int>(sensor));
+        }
+    }
+    SeriesPointLists lines = ReducedSeriesLines(picture.scale, rows, sensors, shown);
     for (const int sensor : channelOrder) {
         const auto index = static_cast<std::size_t>(sensor);
-        if ((channelMask & channelBits[index]) == 0) {
-            continue;
-        }
-        std::vector<PixelPoint> points = ReducedSeriesPoints(picture.scale, rows, sensor);
+        std::vector<PixelPoint>& points = lines[index];
         // A single point joins nothing and leaves no mark.
         if (points.size() >= 2) {
             picture.series.push_back({sensor, seriesColours[index], std::move(points)});
@@ -166,7 +167,8 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
 }
 
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
-                         const ChartRange& range, std::uint32_t channelMask, float previousYStep) {
+                         const ChartRange& range, std::uint32_t channelMask,
+                         float previousYStep, RowSpan shown) {
     const int width = std::clamp(size.width, 0, kMaxTargetSide);
     const int height = std::clamp(size.height, 0, kMaxTargetSide);
 
@@ -181,7 +183,7 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
     AddCaptions(picture);
 
     picture.scale.range = range;
-    AddXScale(picture);
+    AddXScale(picture, WithinRows(shown, rows.size()).first);
     if (!scale.range.HasTemperature()) {
         picture.scale.chartYStep = previousYStep;
         return picture;
@@ -190,7 +192,7 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
     picture.scale.plottable =
         scale.chartXStep > 0 && scale.chartYDivs >= 2 && std::isfinite(scale.chartYStep);
     if (!AnySensorOn(channelMask)) AddChooseSensorsHint(picture);
-    AddSeries(picture, rows, channelMask);
+    AddSeries(picture, rows, shown, channelMask);
     picture.drawn = width > 0 && height > 0;
     return picture;
 }

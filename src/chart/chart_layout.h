@@ -6,6 +6,7 @@
 #include "chart/chart_picture.h"
 #include "chart/chart_range.h"
 #include "chart/row_readings.h"
+#include "chart/row_span.h"
 
 namespace zek::chart {
 
@@ -37,11 +38,13 @@ struct ChartSize {
 // surface accepts, so no coordinate can overflow.
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          std::uint32_t channelMask);
-// The same with the range of `rows` already found (ComputeRange), so a caller that keeps it
-// does not scan the rows twice. Only a table holding a temperature sets the Y step: without
-// one the picture keeps `previousYStep`, the step of the drawing before.
+// The same with the range already found (ComputeRange), so a caller that keeps it does not
+// scan the rows twice, for the rows `shown` only: `range` is theirs, the row numbers count from
+// the first of them and the lines cover them alone; the default, every row, is the whole
+// chart above. Only a range holding a temperature sets the Y step: without one the picture
+// keeps `previousYStep`, the step of the drawing before.
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          const ChartRange& range, std::uint32_t channelMask,
-                         float previousYStep = 0.0F);
+                         float previousYStep = 0.0F, RowSpan shown = kAllRows);
 
 }  // namespace zek::chart

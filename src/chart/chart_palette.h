@@ -44,6 +44,12 @@ inline constexpr RgbColour kTextColour = 0xFFFFFF;
 inline constexpr int kFramePenWidth = 2;  // frame and both axes
 inline constexpr int kGridPenWidth = 1;
 inline constexpr int kSeriesPenWidth = 2;
+// The readout over the plot: a thin marker at the row under the pointer, and a box of the
+// plot's colours this far inside the plot's top corner, its lines this far inside the box.
+inline constexpr RgbColour kReadoutMarkerColour = 0xFFFFFF;
+inline constexpr int kReadoutMarkerPenWidth = 1;
+inline constexpr int kReadoutMargin = 8;
+inline constexpr int kReadoutPadding = 4;
 // Captions and numbers: a sans-serif face of this size, normal style and weight.
 inline constexpr int kTextPointSize = 10;
 

@@ -4,11 +4,12 @@
 
 namespace zek::chart {
 
-ChartRange ComputeRange(const std::vector<RowReadings>& rows) {
+ChartRange ComputeRange(const std::vector<RowReadings>& rows, RowSpan shown) {
+    const RowSpan span = WithinRows(shown, rows.size());
     ChartRange range;
-    range.chartPoints = static_cast<int>(rows.size());
-    for (const RowReadings& row : rows) {
-        for (const SensorReading& reading : row.Readings()) {
+    range.chartPoints = static_cast<int>(span.Size());
+    for (std::size_t row = span.first; row < span.last; ++row) {
+        for (const SensorReading& reading : rows[row].Readings()) {
             if (!reading.accepted) {
                 continue;
             }

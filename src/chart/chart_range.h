@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "chart/row_readings.h"
+#include "chart/row_span.h"
 
 namespace zek::chart {
 
@@ -19,11 +20,12 @@ struct ChartRange {
     bool HasTemperature() const { return chartMin != kNoTemperature && chartMax != kNoTemperature; }
 };
 
-// Scans the readings of every row (rows 0 to rowCount - 1, one entry each)
-// for all eight sensors, whichever lines are shown: a hidden line still
+// Scans the readings of the rows `shown` (of all rows by default; `rows` holds
+// one entry per table row) for all eight sensors, whichever lines are shown: a hidden line still
 // widens the range. The first accepted value opens the range through an
 // exact comparison with kNoTemperature, so a first value of exactly -300
 // does not hold its place.
-ChartRange ComputeRange(const std::vector<RowReadings>& rows);
+// chartPoints is the number of rows scanned.
+ChartRange ComputeRange(const std::vector<RowReadings>& rows, RowSpan shown = kAllRows);
 
 }  // namespace zek::chart

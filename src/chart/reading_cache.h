@@ -42,8 +42,8 @@ std::size_t ReadingCache::Refresh(const Table& table) {
     const std::size_t rowCount = tableRows > 0 ? static_cast<std::size_t>(tableRows) : 0;
     const std::size_t rowsHeld = rows_.size() < rowCount ? rows_.size() : rowCount;
     const bool shrinks = rows_.size() > rowCount;
-    rows_.resize(rowCount);
-    stamps_.resize(rowCount);
+    rows_.resize(rowsHeld);
+    stamps_.resize(rowsHeld);
     if (shrinks) {
         // A cleared or replaced table gives back what its rows held here too.
         rows_.shrink_to_fit();
@@ -51,13 +51,25 @@ std::size_t ReadingCache::Refresh(const Table& table) {
     }
 
     std::size_t rowsRead = 0;
-    for (std::size_t row = 0; row < rowCount; ++row) {
+    for (std::size_t row = 0; row < rowsHeld; ++row) {
         const std::uint64_t stamp = table.RowStamp(row);
-        if (row < rowsHeld && stamps_[row] == stamp) {
+        if (stamps_[row] == stamp) {
             continue;
         }
         rows_[row] = ReadRow(table, row, columns_);
         stamps_[row] = stamp;
+        ++rowsRead;
+    }
+    // New rows are read where they are kept, with no copy. Room for a whole load at once, and
+    // growth by doubling while rows come one by one.
+    if (rows_.capacity() < rowCount) {
+        const std::size_t room = rowCount > 2 * rows_.capacity() ? rowCount : 2 * rows_.capacity();
+        rows_.reserve(room);
+        stamps_.reserve(room);
+    }
+    for (std::size_t row = rowsHeld; row < rowCount; ++row) {
+        ReadRowInto(rows_.emplace_back(), table, row, columns_);
+        stamps_.push_back(table.RowStamp(row));
         ++rowsRead;
     }
     return rowsRead;

@@ -8,6 +8,37 @@
 #include "chart/sensor_labels.h"
 
 namespace zek::chart {
+namespace {
+
+// Whether `start`, the bytes before a value mark, begin sensor label `sensor`; compared byte by
+// byte, as a library comparison call costs more than these few bytes.
+bool SameLabelStart(std::string_view start, std::size_t sensor) {
+    const std::string_view label = sensorLabels[sensor];
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (start[i] != label[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+inline void RowReadings::Add(const SensorReading& reading) {
+    if (more_.empty() && count_ < values_.size()) {
+        values_[count_] = reading.value;
+        tags_[count_] = static_cast<std::uint8_t>(
+            reading.sensor | (reading.accepted ? ReadingList::kAcceptedTag : 0));
+        ++count_;
+        return;
+    }
+    if (more_.empty()) {
+        for (const SensorReading kept : Readings()) {
+            more_.push_back(kept);
+        }
+    }
+    more_.push_back(reading);
+}
 
 void RowReadings::AddCell(std::string_view cellText) {
     cellText = ReadablePart(cellText);
@@ -18,15 +49,16 @@ void RowReadings::AddCell(std::string_view cellText) {
     std::array<std::size_t, kSensorCount> labelStart;
     labelStart.fill(kAbsent);
     bool anyLabel = false;
-    for (std::size_t mark = cellText.find(kValueMark); mark != kAbsent;
-         mark = cellText.find(kValueMark, mark + 1)) {
-        if (mark + 1 < kSensorLabelLength) {
+    // Cells are a dozen bytes: a plain loop finds the marks sooner than a library search call.
+    for (std::size_t mark = kSensorLabelLength - 1; mark < cellText.size(); ++mark) {
+        if (cellText[mark] != kValueMark) {
             continue;
         }
         const std::size_t start = mark + 1 - kSensorLabelLength;
-        const std::string_view candidate = cellText.substr(start, kSensorLabelLength);
+        // The mark itself matches: the bytes before it decide.
+        const std::string_view candidate = cellText.substr(start, kSensorLabelLength - 1);
         for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
-            if (labelStart[sensor] == kAbsent && candidate == sensorLabels[sensor]) {
+            if (labelStart[sensor] == kAbsent && SameLabelStart(candidate, sensor)) {
                 labelStart[sensor] = start;
                 anyLabel = true;
             }
@@ -35,19 +67,23 @@ void RowReadings::AddCell(std::string_view cellText) {
     if (!anyLabel) {
         return;
     }
-    if (readings_.empty()) {
-        // A full row holds one reading per sensor: one allocation serves it.
-        readings_.reserve(kSensorCount);
-    }
     for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
         if (labelStart[sensor] == kAbsent) {
             continue;
         }
         const std::optional<double> value =
             ReadValueText(cellText.substr(labelStart[sensor] + kSensorLabelLength));
-        readings_.push_back(
-            {value.value_or(0.0), static_cast<std::uint8_t>(sensor), value.has_value()});
+        Add({value.value_or(0.0), static_cast<std::uint8_t>(sensor), value.has_value()});
     }
+}
+
+std::optional<double> RowReadings::ValueOf(int sensor) const {
+    for (const SensorReading reading : Readings()) {
+        if (reading.sensor == sensor) {
+            return reading.accepted ? std::optional<double>(reading.value) : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace zek::chart

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "chart/chart_scale.h"
 #include "chart/pixel_geometry.h"
 #include "chart/row_readings.h"
+#include "chart/row_span.h"
+#include "chart/sensor_labels.h"
 
 namespace zek::chart {
 
-// Where one sensor's line passes, in row order.
+// Where one sensor's line passes over the rows `shown`, in row order.
 //
 // Row r with temperature v lies at
-//   x = chartOriginX + trunc(r / chartXStep * 50)
+//   x = chartOriginX + trunc((r - shown.first) / chartXStep * 50)
 //   y = chartOriginY - 50 - trunc((v - chartMin) / chartYStep * 50),
 // so chartMin sits on the lowest grid line. The first point of a line
 // reduces v to a 32-bit float before subtracting, every later point reduces
@@ -27,11 +31,25 @@ namespace zek::chart {
 // line, and offsets beyond a million pixels are clamped, so an absurd value
 // still gives a defined point.
 std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,
-                                          const std::vector<RowReadings>& rows, int sensor);
+                                          const std::vector<RowReadings>& rows, int sensor,
+                                          RowSpan shown = kAllRows);
 
 // The same line with each run of points on one pixel column cut to at most
 // four (see PolylineReducer): the same pixels with a fraction of the points.
 std::vector<PixelPoint> ReducedSeriesPoints(const ChartScale& scale,
-                                            const std::vector<RowReadings>& rows, int sensor);
+                                            const std::vector<RowReadings>& rows, int sensor,
+                                            RowSpan shown = kAllRows);
+
+// Sensor n's bit in a set of sensors.
+constexpr std::uint32_t SensorBit(int sensor) { return std::uint32_t{1} << sensor; }
+
+// The reduced lines of every sensor whose bit is set in `sensors`, found in one pass over the
+// rows; the others' lists stay empty. Index: the sensor.
+using SeriesPointLists = std::array<std::vector<PixelPoint>, kSensorCount>;
+SeriesPointLists ReducedSeriesLines(const ChartScale& scale, const std::vector<RowReadings>& rows,
+                                    std::uint32_t sensors, RowSpan shown = kAllRows);
+
+// Pixels right of the Y axis of the row `rowInView` rows into the shown ones.
+int RowOffsetPixels(const ChartScale& scale, std::size_t rowInView);
 
 }  // namespace zek::chart

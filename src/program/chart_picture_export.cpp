@@ -44,15 +44,21 @@ wxBitmap TakeChartPicture() {
     const wxSize size = panel->GetClientSize();
     if (size.GetWidth() <= 0 || size.GetHeight() <= 0) return wxNullBitmap;
 
-    wxBitmap picture = Wykresy().ComposeChart(size, panel->GetContentScaleFactor());
-    if (!picture.IsOk()) {
+    wxBitmap picture;
+    if (Wykresy().ComposeChart(size, panel->GetContentScaleFactor())) {
+        // A copy of its own: the kept picture is drawn over again when the chart changes.
+        const wxBitmap& composed = state().chart.composed;
+        picture = wxBitmap(composed.ConvertToImage());
+        wxClientDC(panel).DrawBitmap(composed, 0, 0, false);
+    } else {
         // Nothing drawn: the panel shows its background.
         picture.Create(size);
         wxMemoryDC dc(picture);
         dc.SetBackground(wxBrush(panel->GetBackgroundColour()));
         dc.Clear();
+        dc.SelectObject(wxNullBitmap);
+        wxClientDC(panel).DrawBitmap(picture, 0, 0, false);
     }
-    wxClientDC(panel).DrawBitmap(picture, 0, 0, false);
     return picture;
 }
 

@@ -1,17 +1,42 @@
 #pragma once
 // The geometry, scales and lines of the last chart drawing, the values the chart read from the
-// table, and the user's choice of sensor lines. Only channelMask carries user state from one
-// drawing to the next.
+// table, the user's choice of sensor lines, and the rows the user explores. channelMask and
+// view carry user state from one drawing to the next.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include <wx/bitmap.h>
+
 #include "chart/chart_picture.h"
+#include "chart/chart_readout.h"
 #include "chart/chart_scale.h"
+#include "chart/chart_view.h"
 #include "chart/reading_cache.h"
 #include "measure/record_labels.h"
 
 namespace zek::program {
+
+// What a composed chart picture shows; an equal one can be shown again as it is.
+struct ComposedChartKey {
+    int width = 0;
+    int height = 0;
+    std::uint64_t tableVersion = 0;
+    chart::RowSpan shownRows;
+    std::int32_t channelMask = 0;
+
+    friend bool operator==(const ComposedChartKey& a, const ComposedChartKey& b) {
+        return a.width == b.width && a.height == b.height && a.tableVersion == b.tableVersion &&
+               a.shownRows == b.shownRows && a.channelMask == b.channelMask;
+    }
+};
+
+// A left-button drag along the rows: where the pointer grabbed, and the rows shown then.
+struct RowDrag {
+    int startX = 0;
+    chart::RowSpan startRows;
+};
 
 struct ChartState {
     // chartPoints, chartMin, chartMax, the axes, both grid counts and both steps.
@@ -22,6 +47,24 @@ struct ChartState {
     chart::ReadingCache readings{static_cast<int>(measure::kColumns)};
     // Bit n set: the line of sensor n + 1 is drawn. No line until the user switches one on.
     std::int32_t channelMask = 0;
+
+    // The rows the user looks at: the whole table until a zoom or a pan.
+    chart::ChartView view;
+    // The rows the last drawing covered.
+    chart::RowSpan shownRows;
+    // The last composed picture (no readout in it) and what it shows; `composedDrawn` false:
+    // nothing was drawn for it.
+    wxBitmap composed;
+    ComposedChartKey composedKey;
+    bool composedDrawn = false;
+
+    // Where the pointer stands on the chart panel; none while it is elsewhere.
+    std::optional<chart::PixelPoint> pointer;
+    std::optional<RowDrag> drag;
+    // The statistics of the rows shown, found at the first readout after they changed.
+    std::optional<chart::ViewStatistics> statistics;
+    // The readout box's lines as last drawn over the picture; empty when none is shown.
+    std::vector<chart::ReadoutLine> readout;
 };
 
 }  // namespace zek::program

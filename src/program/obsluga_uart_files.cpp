@@ -108,6 +108,7 @@ void ObslugaUART::ClearTable() {
     }
     s.journal.EndSession();
     ReturnFreedMemory();
+    s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
     zek::program::RefreshMeasurementGrid();
 }
 
@@ -116,6 +117,7 @@ void ObslugaUART::LoadMeasurements(const wxString& folder) {
     s.journal.EndSession();
     s.table.ClearForLoad();
     ReturnFreedMemory();
+    s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
     zek::program::RefreshMeasurementGrid();
     if (s.comStatusCtrl) s.comStatusCtrl->Clear();
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
@@ -12,6 +14,8 @@
 
 #include "chart/chart_layout.h"
 #include "chart/chart_range.h"
+#include "chart/chart_readout.h"
+#include "chart/chart_view.h"
 #include "measure/record_labels.h"
 #include "program/program_state.h"
 
@@ -41,32 +45,54 @@ void DrawChartText(wxDC& dc, const zek::chart::ChartText& text) {
     dc.DrawText(shown, at);
 }
 
+wxFont ChartFont() {
+    return wxFont(zek::chart::kTextPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                  wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+}
+
 constexpr auto kTableColumns = static_cast<std::int8_t>(zek::measure::kColumns);
 
 }  // namespace
 
 void Wykresy::DrawChart(wxDC& target) {
-    const wxBitmap chart = ComposeChart(target.GetSize(), target.GetContentScaleFactor());
-    if (chart.IsOk()) target.DrawBitmap(chart, 0, 0, false);
+    const wxSize size = target.GetSize();
+    if (!ComposeChart(size, target.GetContentScaleFactor())) return;
+    wxMemoryDC dc(state().chart.composed);
+    target.Blit(0, 0, size.GetWidth(), size.GetHeight(), &dc, 0, 0, wxCOPY, false);
+    dc.SelectObject(wxNullBitmap);
 }
 
-wxBitmap Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
+bool Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     using namespace zek::chart;
     auto& chart = state().chart;
+    const RowSpan shown = ShownRows(chart.view, state().table.RowCount());
+    const zek::program::ComposedChartKey key{size.GetWidth(), size.GetHeight(),
+                                             state().table.Version(), shown, chart.channelMask};
+    if (chart.composedKey == key && chart.composed.IsOk() &&
+        chart.composed.GetScaleFactor() == scaleFactor) {
+        return chart.composedDrawn;
+    }
+    chart.composedKey = key;
+    chart.shownRows = shown;
+    chart.statistics.reset();
 
     ComputeRange(static_cast<int>(state().table.RowCount()), kTableColumns);
-    ChartPicture picture =
-        LayoutChart({size.GetWidth(), size.GetHeight()}, chart.readings.Rows(), chart.scale.range,
-                    static_cast<std::uint32_t>(chart.channelMask), chart.scale.chartYStep);
+    ChartPicture picture = LayoutChart(
+        {size.GetWidth(), size.GetHeight()}, chart.readings.Rows(), chart.scale.range,
+        static_cast<std::uint32_t>(chart.channelMask), chart.scale.chartYStep, shown);
     chart.scale = picture.scale;
     chart.lines = std::move(picture.series);
-    if (!picture.drawn) return wxNullBitmap;
+    chart.composedDrawn = picture.drawn;
+    if (!picture.drawn) return false;
 
     // The picture has as many pixels as the screen shows in the target's place, so a dense
     // screen gets crisp lines; the layout stays in the target's own (logical) pixels.
-    wxBitmap bitmap;
-    bitmap.CreateWithDIPSize(size, scaleFactor);
-    wxMemoryDC dc(bitmap);
+    if (!chart.composed.IsOk() || chart.composed.GetDIPSize() != size ||
+        chart.composed.GetScaleFactor() != scaleFactor) {
+        chart.composed = wxBitmap();
+        chart.composed.CreateWithDIPSize(size, scaleFactor);
+    }
+    wxMemoryDC dc(chart.composed);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // Crisp one-pixel steps like a plain raster device; smoothing the thousands of short
     // segments of a full table costs far more than the whole rest of the drawing.
@@ -83,23 +109,22 @@ wxBitmap Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     dc.SetPen(wxPen(ToColour(kGridColour), kGridPenWidth));
     for (const PixelLine& line : picture.gridLines) DrawLine(dc, line);
 
-    dc.SetFont(wxFont(kTextPointSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                      false, wxEmptyString, wxFONTENCODING_DEFAULT));
+    dc.SetFont(ChartFont());
     for (const ChartText& text : picture.texts) DrawChartText(dc, text);
 
     DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
-
     dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    return true;
 }
 
 void Wykresy::ComputeRange(int rows, std::int8_t columns) {
     auto& chart = state().chart;
     chart.readings.Refresh(state().table);
+    const zek::chart::RowSpan shown = zek::chart::ShownRows(chart.view, static_cast<std::size_t>(rows));
     // Without columns to scan no value can be taken.
-    chart.scale.range =
-        columns > 0 ? zek::chart::ComputeRange(chart.readings.Rows()) : zek::chart::ChartRange{};
-    chart.scale.range.chartPoints = rows;
+    chart.scale.range = columns > 0 ? zek::chart::ComputeRange(chart.readings.Rows(), shown)
+                                    : zek::chart::ChartRange{};
+    chart.scale.range.chartPoints = static_cast<int>(shown.Size());
 }
 
 void Wykresy::DrawSelectedSeries(wxDC& dc, std::int8_t count, int mask) {
@@ -129,4 +154,56 @@ void Wykresy::DrawSeries(int sensor, wxDC& dc, std::int8_t columns) {
     pen.SetJoin(wxJOIN_MITER);
     dc.SetPen(pen);
     dc.DrawLines(static_cast<int>(points.size()), points.data());
+}
+
+void Wykresy::DrawReadout(wxDC& target) {
+    using namespace zek::chart;
+    auto& chart = state().chart;
+    chart.readout.clear();
+    const RowSpan shown = chart.shownRows;
+    const auto& rows = chart.readings.Rows();
+    if (!chart.pointer || !chart.composedDrawn || !chart.scale.plottable || shown.Size() == 0 ||
+        shown.last > rows.size() || !IsOnPlot(chart.scale, *chart.pointer)) {
+        return;
+    }
+    const std::size_t row = NearestRow(chart.scale, shown, chart.pointer->x);
+    if (!chart.statistics) chart.statistics = ComputeStatistics(rows, shown);
+    chart.readout = ReadoutLines(state().table.Cell(row, 0), state().table.Cell(row, 1), rows[row],
+                                 *chart.statistics, static_cast<std::uint32_t>(chart.channelMask));
+
+    const int markerX = RowPixelX(chart.scale, shown, row);
+    target.SetPen(wxPen(ToColour(kReadoutMarkerColour), kReadoutMarkerPenWidth));
+    target.DrawLine(markerX, chart.scale.chartAxisTop.y, markerX, chart.scale.chartOriginY);
+    DrawReadoutBox(target, CornerAwayFrom(chart.scale, chart.pointer->x));
+}
+
+void Wykresy::DrawReadoutBox(wxDC& target, zek::chart::ReadoutCorner corner) {
+    using namespace zek::chart;
+    const auto& chart = state().chart;
+    target.SetFont(ChartFont());
+    std::vector<wxString> texts;
+    wxCoord width = 0;
+    wxCoord lineHeight = 0;
+    for (const ReadoutLine& line : chart.readout) {
+        texts.push_back(wxString::FromUTF8(line.text));
+        const wxSize extent = target.GetTextExtent(texts.back());
+        width = std::max(width, extent.GetWidth());
+        lineHeight = std::max(lineHeight, extent.GetHeight());
+    }
+    const wxSize box(width + 2 * kReadoutPadding,
+                     lineHeight * static_cast<int>(texts.size()) + 2 * kReadoutPadding);
+    const int left = corner == ReadoutCorner::kTopRight
+                         ? chart.scale.chartAxisRight - kReadoutMargin - box.GetWidth()
+                         : chart.scale.chartOriginX + kReadoutMargin;
+    const wxPoint topLeft(left, chart.scale.chartAxisTop.y + kReadoutMargin);
+
+    target.SetPen(wxPen(ToColour(kFrameColour), kReadoutMarkerPenWidth));
+    target.SetBrush(wxBrush(ToColour(kPlotFillColour)));
+    target.DrawRectangle(topLeft, box);
+    target.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        target.SetTextForeground(ToColour(chart.readout[i].colour));
+        target.DrawText(texts[i], topLeft.x + kReadoutPadding,
+                        topLeft.y + kReadoutPadding + lineHeight * static_cast<int>(i));
+    }
 }

@@ -48,6 +48,9 @@ protected:
     virtual void OnChartPaint(wxPaintEvent& event) { event.Skip(); }
     virtual void OnChartSize(wxSizeEvent& event) { event.Skip(); }
     virtual void OnChartContextMenu(wxContextMenuEvent& event) { event.Skip(); }
+    // The wheel, the left button and the pointer's moves over the chart panel.
+    virtual void OnChartMouse(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnChartCaptureLost(wxMouseCaptureLostEvent& event) { event.Skip(); }
     virtual void OnSensor1(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSensor2(wxCommandEvent& event) { event.Skip(); }
     virtual void OnSensor3(wxCommandEvent& event) { event.Skip(); }

@@ -37,6 +37,8 @@ protected:
     void OnChartSize(wxSizeEvent& event) override;
     // The right mouse button on the chart: its menu, the picture to a file or the clipboard.
     void OnChartContextMenu(wxContextMenuEvent& event) override;
+    void OnChartMouse(wxMouseEvent& event) override;
+    void OnChartCaptureLost(wxMouseCaptureLostEvent& event) override;
     void OnSensor1(wxCommandEvent& event) override;
     void OnSensor2(wxCommandEvent& event) override;
     void OnSensor3(wxCommandEvent& event) override;

@@ -1,5 +1,5 @@
-// The graphic page: when the chart is drawn, which sensor lines it shows, and the automatic
-// refresh, whose state is the label of its button.
+// The graphic page: when the chart is drawn, which sensor lines it shows, the automatic
+// refresh, whose state is the label of its button, and the mouse exploring the chart.
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 
 #include "chart/chart_palette.h"
+#include "program/chart_explorer.h"
 #include "program/chart_picture_export.h"
 #include "program/measurement_grid_table.h"
 #include "program/notebook_pages.h"
@@ -42,6 +43,41 @@ bool ToggleSensor(wxCommandEvent& event, int sensor) {
     return true;
 }
 
+// The chart of the rows in view, following new rows while `live`, with the readout over it.
+void DrawExploredChart(wxDC& dc, bool live) {
+    zek::program::FollowTableRows(live);
+    Wykresy().DrawChart(dc);
+    Wykresy().DrawReadout(dc);
+}
+
+zek::chart::PixelPoint PointerAt(const wxMouseEvent& event) {
+    return {event.GetX(), event.GetY()};
+}
+
+void ZoomWithWheel(const wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) return;
+    zek::program::ZoomChartAt(
+        PointerAt(event), static_cast<double>(event.GetWheelRotation()) / event.GetWheelDelta());
+}
+
+void GrabRows(const wxMouseEvent& event) {
+    wxPanel* panel = state().chartPanel;
+    if (zek::program::StartChartPan(PointerAt(event)) && !panel->HasCapture()) {
+        panel->CaptureMouse();
+    }
+}
+
+void LetGoOfRows() {
+    zek::program::EndChartPan();
+    wxPanel* panel = state().chartPanel;
+    if (panel->HasCapture()) panel->ReleaseMouse();
+}
+
+void MovePointer(const wxMouseEvent& event) {
+    if (event.LeftIsDown()) zek::program::PanChartTo(event.GetX());
+    zek::program::PointChartAt(PointerAt(event));
+}
+
 }  // namespace
 
 void ZEK6418Frame::ShowSensorState() {
@@ -69,7 +105,7 @@ void ZEK6418Frame::OnNextPage(wxCommandEvent& /*event*/) { m_modeNotebook->Advan
 
 void ZEK6418Frame::OnChartPaint(wxPaintEvent& event) {
     wxPaintDC dc(state().chartPanel);
-    Wykresy().DrawChart(dc);
+    DrawExploredChart(dc, AutoRefreshIsOn(*m_autoRefreshButton));
     event.Skip();
 }
 
@@ -90,6 +126,28 @@ void ZEK6418Frame::OnChartContextMenu(wxContextMenuEvent& /*event*/) {
         default:
             break;
     }
+}
+
+void ZEK6418Frame::OnChartMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MOUSEWHEEL) {
+        ZoomWithWheel(event);
+    } else if (type == wxEVT_LEFT_DOWN) {
+        GrabRows(event);
+    } else if (type == wxEVT_LEFT_UP) {
+        LetGoOfRows();
+    } else if (type == wxEVT_LEFT_DCLICK) {
+        zek::program::ShowWholeTable();
+    } else if (type == wxEVT_MOTION) {
+        MovePointer(event);
+    } else if (type == wxEVT_LEAVE_WINDOW) {
+        zek::program::ForgetChartPointer();
+    }
+    event.Skip();
+}
+
+void ZEK6418Frame::OnChartCaptureLost(wxMouseCaptureLostEvent& /*event*/) {
+    zek::program::EndChartPan();
 }
 
 // The toolkit flips a check tool by itself; the tools are set from the mask all the same,
@@ -123,7 +181,7 @@ void ZEK6418Frame::OnRefreshTimer(wxTimerEvent& /*event*/) {
     // A tick already due when the refresh was switched off finds it off.
     if (!AutoRefreshIsOn(*m_autoRefreshButton)) return;
     wxClientDC dc(state().chartPanel);
-    Wykresy().DrawChart(dc);
+    DrawExploredChart(dc, true);
     // The next tick is armed only after this drawing, so ticks never pile up.
     ArmRefreshTick();
 }

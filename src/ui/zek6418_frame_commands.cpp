@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "program/chart_explorer.h"
 #include "program/message_box.h"
 #include "program/notebook_pages.h"
 #include "program/obsluga_uart.h"
@@ -51,7 +52,7 @@ void ZEK6418Frame::OnRefresh(wxCommandEvent& /*event*/) {
         ObslugaUART().ClearTable();
         ShowSensorState();
     } else if (page == zek::program::kGraphicPage) {
-        state().chartPanel->Refresh();
+        zek::program::ShowWholeTable();
     }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -127,6 +132,42 @@ TEST(ReadCellValueTest, StopsAtTheEndOfTheView) {
     const std::string packed = "T1=12345678";
     EXPECT_EQ(ReadCellValue(std::string_view(packed).substr(0, 5), "T1="), 12.0);
     EXPECT_EQ(ReadCellValue(std::string_view(packed).substr(0, 3), "T1="), std::nullopt);
+}
+
+// Plain decimals are read without strtod: every reading must still be strtod's, to the bit,
+// short or long, with a unit, an exponent or a hex form after them.
+TEST(ReadValueTextTest, DecimalsReadExactlyAsStrtodReadsThem) {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    std::mt19937 random(6418);
+    const std::vector<std::string> tails = {"", "'C", "C", "e5", "E-3", "x1F", ".5", " 7", "e",
+                                            "_", "(", "p3"};
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        const int digits = 1 + static_cast<int>(random() % 19);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        text += tails[random() % tails.size()];
+        const double expected = strtod_l(text.c_str(), nullptr, c);
+        const std::optional<double> read = ReadValueText(text);
+        if (expected == 0.0 && text[0] != '0') {
+            EXPECT_FALSE(read.has_value()) << text;
+            continue;
+        }
+        ASSERT_TRUE(read.has_value()) << text;
+        EXPECT_EQ(std::memcmp(&*read, &expected, sizeof expected), 0) << text;
+        // A sign joins the digits after it: only a text opening with a digit keeps its value.
+        if (text[0] != '.') {
+            const std::optional<double> negative = ReadValueText("-" + text);
+            ASSERT_EQ(negative.has_value(), expected != 0.0) << text;
+            if (negative) {
+                EXPECT_EQ(*negative, -expected) << text;
+            }
+        }
+    }
+    freelocale(c);
 }
 
 }  // namespace

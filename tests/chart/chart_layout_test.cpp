@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/chart_palette.h"
+#include "chart/chart_range.h"
 #include "chart/chart_test_support.h"
 #include "chart/comma_locale.h"
 #include "chart/series_points.h"
@@ -107,6 +108,37 @@ TEST(LayoutChartTest, ManyRowsAreSpreadOverTheGridColumns) {
     const std::vector<PixelPoint> points = ExactSeriesPoints(picture.scale, rows, 0);
     ASSERT_EQ(points.size(), 30U);
     EXPECT_EQ(points[29].x, 533);
+}
+
+TEST(LayoutChartTest, EveryRowShownIsTheWholeChart) {
+    const std::vector<RowReadings> rows = ClimbingRows(30, 20.3, 24.6);
+    const ChartPicture whole = LayoutChart(kPanel, rows, kAllSensors);
+    const ChartPicture shown =
+        LayoutChart(kPanel, rows, ComputeRange(rows, {0, 30}), kAllSensors, 0.0F, {0, 30});
+    EXPECT_EQ(TextsAtY(shown, 470), TextsAtY(whole, 470));
+    ASSERT_EQ(shown.series.size(), whole.series.size());
+    EXPECT_EQ(shown.series[0].points, whole.series[0].points);
+}
+
+// Rows 10 to 19 of a climb from 20.3 to 24.6 over 30 rows: their own range, their own numbers,
+// their own line from the Y axis on.
+TEST(LayoutChartTest, AStretchHasItsOwnScaleNumbersAndLine) {
+    const std::vector<RowReadings> rows = ClimbingRows(30, 20.3, 24.6);
+    const RowSpan stretch = {10, 20};
+    const ChartPicture picture =
+        LayoutChart(kPanel, rows, ComputeRange(rows, stretch), kAllSensors, 0.0F, stretch);
+    EXPECT_EQ(picture.scale.range.chartPoints, 10);
+    EXPECT_EQ(picture.scale.range.chartMin, 21.0F);
+    EXPECT_EQ(picture.scale.range.chartMax, 24.0F);
+    EXPECT_EQ(picture.scale.chartXStep, 1);
+    EXPECT_EQ(TextsAtY(picture, 470),
+              (std::vector<std::string>{"nr.pomiaru", "11", "13", "15", "17", "19"}));
+    ASSERT_EQ(picture.series.size(), 1U);
+    const std::vector<PixelPoint>& line = picture.series[0].points;
+    ASSERT_EQ(line.size(), 10U);
+    EXPECT_EQ(line.front().x, 50);
+    EXPECT_EQ(line.back().x, 500);
+    EXPECT_EQ(line, ExactSeriesPoints(picture.scale, rows, 0, stretch));
 }
 
 TEST(LayoutChartTest, TemperatureScaleSitsOnTheGridLines) {

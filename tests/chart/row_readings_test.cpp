@@ -34,7 +34,7 @@ TEST(RowReadingsTest, AgreesWithReadingEachLabelOfEachCell) {
             }
         }
     }
-    const std::vector<SensorReading>& readings = row.Readings();
+    const ReadingList readings = row.Readings();
     ASSERT_EQ(readings.size(), expected.size());
     for (std::size_t i = 0; i < readings.size(); ++i) {
         EXPECT_EQ(readings[i].sensor, expected[i].sensor) << i;

@@ -10,12 +10,15 @@
 #include <wx/rawbmp.h>
 #include <wx/timer.h>
 
+#include "chart/chart_view.h"
+#include "program/notebook_pages.h"
 #include "program/wykresy.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
 #include "measure/record_parser.h"
 #include "program/program_state.h"
 #include "support/scoped_ports.h"
+#include "support/window_picture.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -111,6 +114,174 @@ TEST_F(ChartPage, SensorToolsFlipTheirLine) {
     EXPECT_EQ(state().chart.channelMask, 0x80);
 }
 
+// The chart page shown with 300 rows and two lines; the mouse explores it as a user's would,
+// its events delivered to the chart panel.
+class Exploring : public ChartPage {
+protected:
+    static constexpr int kRows = 300;
+
+    void SetUp() override {
+        ChartPage::SetUp();
+        std::vector<std::string> records;
+        for (int n = 1; n <= kRows; ++n) {
+            records.push_back(Record(n, 20.0 + (n % 37) * 0.3, 21.0 + n * 0.02));
+        }
+        StoreRecords(records);
+        state().chart.channelMask = 0x03;
+        state().modeNotebook->SetSelection(zek::program::kGraphicPage);
+        ASSERT_TRUE(PumpUntil([] { return state().chart.composedDrawn; }));
+        whole = Capture();
+    }
+
+    wxPanel* Panel() { return state().chartPanel; }
+    // The chart as drawn, without the panel's sunken border, whose shading follows the focus.
+    wxImage Capture() {
+        const wxImage window = zek::test::CaptureWindow(Panel());
+        return window.GetSubImage(wxRect(kBorder, kBorder, window.GetWidth() - 2 * kBorder,
+                                         window.GetHeight() - 2 * kBorder));
+    }
+    static constexpr int kBorder = 4;
+    zek::chart::RowSpan Shown() { return state().chart.shownRows; }
+    const zek::chart::ChartScale& Scale() { return state().chart.scale; }
+    wxPoint PlotMiddle() {
+        return {(Scale().chartOriginX + Scale().chartAxisRight) / 2,
+                (Scale().chartAxisTop.y + Scale().chartOriginY) / 2};
+    }
+
+    void Send(wxEventType type, wxPoint at, bool leftDown = false, int wheel = 0) {
+        wxMouseEvent event(type);
+        event.SetEventObject(Panel());
+        event.SetPosition(at);
+        event.SetLeftDown(leftDown);
+        if (wheel != 0) {
+            event.m_wheelRotation = wheel;
+            event.m_wheelDelta = 120;
+            event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        }
+        Panel()->GetEventHandler()->ProcessEvent(event);
+        Capture();  // the drawing it asked for
+    }
+    void Wheel(wxPoint at, int notches) { Send(wxEVT_MOUSEWHEEL, at, false, 120 * notches); }
+    void Drag(wxPoint from, wxPoint to) {
+        Send(wxEVT_LEFT_DOWN, from, true);
+        Send(wxEVT_MOTION, to, true);
+        Send(wxEVT_LEFT_UP, to);
+    }
+
+    // The band under the X axis that holds the row numbers.
+    wxImage RowNumbers(const wxImage& picture) {
+        const int top = Scale().chartAxisY + 5 - kBorder;
+        return picture.GetSubImage(wxRect(0, top, picture.GetWidth(), 20));
+    }
+
+    wxImage whole;
+};
+
+TEST_F(Exploring, WheelZoomsInAroundThePointerAndOutToTheWholeTable) {
+    EXPECT_EQ(Shown(), (zek::chart::RowSpan{0, kRows}));
+    Wheel(PlotMiddle(), 1);
+    EXPECT_EQ(Shown().Size(), 240U) << "one notch in: 1.25 times fewer rows";
+    EXPECT_GT(Shown().first, 0U);
+    Wheel(PlotMiddle(), 3);
+    EXPECT_EQ(Shown().Size(), 123U);
+    const wxImage zoomed = Capture();
+    EXPECT_GT(zek::test::DifferingPixels(zoomed, whole), 1000);
+    EXPECT_GT(zek::test::DifferingPixels(RowNumbers(zoomed), RowNumbers(whole)), 0)
+        << "the numbers under the axis are those of the rows in view";
+
+    Wheel(PlotMiddle(), 40);
+    EXPECT_EQ(Shown().Size(), 10U) << "no narrower than ten rows";
+    Wheel(PlotMiddle(), -40);
+    EXPECT_EQ(Shown(), (zek::chart::RowSpan{0, kRows}));
+    EXPECT_TRUE(state().chart.view.wholeTable);
+    EXPECT_EQ(zek::test::DifferingPixels(Capture(), whole), 0);
+}
+
+TEST_F(Exploring, WheelOutsideThePlotLeavesTheView) {
+    Wheel({5, 5}, 2);
+    EXPECT_EQ(Shown(), (zek::chart::RowSpan{0, kRows}));
+}
+
+TEST_F(Exploring, LeftDragPansAlongTheRows) {
+    Wheel(PlotMiddle(), 5);
+    const zek::chart::RowSpan zoomed = Shown();
+    const wxImage before = Capture();
+    Drag(PlotMiddle(), PlotMiddle() + wxPoint(100, 0));
+    EXPECT_EQ(Shown().Size(), zoomed.Size());
+    EXPECT_LT(Shown().first, zoomed.first) << "dragged right: earlier rows come into view";
+    const wxImage panned = Capture();
+    EXPECT_GT(zek::test::DifferingPixels(panned, before), 1000);
+    EXPECT_GT(zek::test::DifferingPixels(RowNumbers(panned), RowNumbers(before)), 0);
+
+    Drag(PlotMiddle(), PlotMiddle() - wxPoint(5000, 0));
+    EXPECT_EQ(Shown().last, static_cast<std::size_t>(kRows)) << "stops at the last row";
+    EXPECT_FALSE(Panel()->HasCapture());
+}
+
+TEST_F(Exploring, DoubleClickAndTheRefreshToolReturnToTheWholeTable) {
+    Wheel(PlotMiddle(), 4);
+    Drag(PlotMiddle(), PlotMiddle() + wxPoint(60, 0));
+    ASSERT_NE(Shown(), (zek::chart::RowSpan{0, kRows}));
+    Send(wxEVT_LEFT_DCLICK, PlotMiddle());
+    EXPECT_EQ(Shown(), (zek::chart::RowSpan{0, kRows}));
+    Send(wxEVT_LEAVE_WINDOW, {-1, -1});
+    EXPECT_EQ(zek::test::DifferingPixels(Capture(), whole), 0) << "exactly the whole table again";
+
+    Wheel(PlotMiddle(), 4);
+    ASSERT_NE(Shown(), (zek::chart::RowSpan{0, kRows}));
+    ClickTool(frame, zek::ui::kToolRefresh);
+    Capture();
+    EXPECT_EQ(Shown(), (zek::chart::RowSpan{0, kRows}));
+    EXPECT_EQ(state().table.RowCount(), static_cast<std::size_t>(kRows)) << "the table stays";
+}
+
+TEST_F(Exploring, ReadoutShowsTheRowUnderThePointerUntilItLeaves) {
+    Wheel(PlotMiddle(), 20);  // ten rows: one row every 50 pixels
+    const zek::chart::RowSpan shown = Shown();
+    ASSERT_EQ(shown.Size(), 10U);
+    const wxImage plain = Capture();
+    const int rowX = zek::chart::RowPixelX(Scale(), shown, shown.first + 3);
+    Send(wxEVT_MOTION, {rowX + 4, PlotMiddle().y});
+
+    const std::size_t row = shown.first + 3;
+    const auto& readout = state().chart.readout;
+    ASSERT_EQ(readout.size(), 3U);
+    const std::string number = wxString::Format("N:%05d", static_cast<int>(row) + 1).ToStdString();
+    EXPECT_EQ(readout[0].text.rfind(number + "  Time:", 0), 0U) << readout[0].text;
+    EXPECT_EQ(readout[1].text.rfind("T1 ", 0), 0U) << readout[1].text;
+    EXPECT_NE(readout[1].text.find("   min "), std::string::npos);
+    EXPECT_NE(readout[1].text.find("  śr. "), std::string::npos);
+    EXPECT_NE(readout[2].text.find("  max "), std::string::npos);
+    // The view's statistics, not the table's: T2 climbs, so its highest is in view.
+    const double t2 = 21.0 + static_cast<double>(shown.last) * 0.02;
+    EXPECT_NE(readout[2].text.find(wxString::Format("max %.1f", t2).ToStdString()),
+              std::string::npos)
+        << readout[2].text;
+    const wxImage withReadout = Capture();
+    EXPECT_GT(zek::test::DifferingPixels(withReadout, plain), 500) << "marker and box drawn";
+    // The box stands in the top corner away from the pointer, which is on the left.
+    const wxRect leftCorner(Scale().chartOriginX + 10 - kBorder,
+                            Scale().chartAxisTop.y + 10 - kBorder, 40, 20);
+    EXPECT_EQ(zek::test::DifferingPixels(withReadout.GetSubImage(leftCorner),
+                                         plain.GetSubImage(leftCorner)),
+              0);
+    const wxRect rightCorner(PlotMiddle().x - kBorder, Scale().chartAxisTop.y - kBorder,
+                             Scale().chartAxisRight - PlotMiddle().x, 60);
+    EXPECT_GT(zek::test::DifferingPixels(withReadout.GetSubImage(rightCorner),
+                                         plain.GetSubImage(rightCorner)),
+              0);
+
+    Send(wxEVT_LEAVE_WINDOW, {-1, -1});
+    EXPECT_TRUE(state().chart.readout.empty());
+    EXPECT_EQ(zek::test::DifferingPixels(Capture(), plain), 0) << "the picture as before";
+}
+
+TEST_F(Exploring, PointerOffThePlotShowsNoReadout) {
+    Send(wxEVT_MOTION, {Scale().chartOriginX - 20, PlotMiddle().y});
+    EXPECT_TRUE(state().chart.readout.empty());
+    EXPECT_EQ(zek::test::DifferingPixels(Capture(), whole), 0);
+}
+
 class AutoRefresh : public ChartPage {
 protected:
     wxButton* Button() {
@@ -149,6 +320,36 @@ TEST_F(AutoRefresh, SwitchesOnAndOffByItsLabel) {
     EXPECT_FALSE(state().refreshTimer->IsRunning());
     Tick();  // one already due when switched off does nothing
     EXPECT_FALSE(state().refreshTimer->IsRunning());
+}
+
+TEST_F(AutoRefresh, AViewReachingTheLastRowFollowsNewRowsWhileOn) {
+    auto records = [](int from, int to) {
+        std::vector<std::string> texts;
+        for (int n = from; n <= to; ++n) texts.push_back(Record(n, 20.0 + n * 0.1, 21.0));
+        return texts;
+    };
+    StoreRecords(records(1, 30));
+    state().chart.channelMask = 0x01;
+    state().modeNotebook->SetSelection(zek::program::kGraphicPage);
+    ASSERT_TRUE(PumpUntil([] { return state().chart.composedDrawn; }));
+    state().chart.view = {false, {10, 30}, 30};
+
+    Click();  // on
+    Tick();
+    EXPECT_EQ(state().chart.shownRows, (zek::chart::RowSpan{10, 30}));
+    StoreRecords(records(31, 35));
+    Tick();
+    EXPECT_EQ(state().chart.shownRows, (zek::chart::RowSpan{15, 35})) << "followed, same width";
+
+    Click();  // off
+    StoreRecords(records(36, 40));
+    state().chartPanel->Refresh();
+    ASSERT_TRUE(PumpUntil([] { return state().chart.readings.Rows().size() == 40; }));
+    EXPECT_EQ(state().chart.shownRows, (zek::chart::RowSpan{15, 35})) << "stays on its rows";
+    Click();  // on again: the view no longer reaches the last row
+    StoreRecords(records(41, 42));
+    Tick();
+    EXPECT_EQ(state().chart.shownRows, (zek::chart::RowSpan{15, 35}));
 }
 
 TEST_F(AutoRefresh, TimedRedrawsShowRecordsAsTheyArrive) {

@@ -52,7 +52,8 @@ wxString Wx(const fs::path& path) { return wxString::FromUTF8(path.string()); }
 
 // The chart as the page composes it off screen, at the panel's size.
 wxImage OffScreenChart() {
-    return Wykresy().ComposeChart(state().chartPanel->GetClientSize()).ConvertToImage();
+    Wykresy().ComposeChart(state().chartPanel->GetClientSize());
+    return state().chart.composed.ConvertToImage();
 }
 
 // Same size and the same colour at every pixel.

@@ -355,9 +355,9 @@ TEST_F(FileCommands, AHugeCellShowsItsStartAndKeepsEveryByte) {
     state().modeNotebook->SetSelection(0);
     zek::test::PumpFor(std::chrono::milliseconds(50));
     ASSERT_FALSE(readings[1].Readings().empty());
-    EXPECT_EQ(readings[1].Readings().front().sensor, 0);
-    EXPECT_TRUE(readings[1].Readings().front().accepted);
-    EXPECT_EQ(readings[1].Readings().front().value, 21.5);
+    EXPECT_EQ(readings[1].Readings()[0].sensor, 0);
+    EXPECT_TRUE(readings[1].Readings()[0].accepted);
+    EXPECT_EQ(readings[1].Readings()[0].value, 21.5);
 
     Save(folder, "kopia.txt");
     EXPECT_TRUE(ReadFile(folder.path() / "kopia.txt") == file) << "the save is byte-exact";

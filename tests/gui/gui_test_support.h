@@ -67,7 +67,8 @@ inline void ResetProgramState() {
     s.table = zek::measure::MeasurementTable();
     s.lastFileDir.clear();
     s.workingDir.clear();
-    s.chart.channelMask = 0;
+    // The chart's cached readings and picture belong to the table just replaced.
+    s.chart = zek::program::ChartState{};
     s.link.comPortNumber = 0;
     s.journal.EndSession();
 }

@@ -1,41 +1,18 @@
 #pragma once
-// Pictures of the window as the user sees it: read back from the X server through a client
-// device context, kept as docs/journey-*.png, and compared pixel by pixel.
+// Pictures of the window as the user sees it (support/window_picture.h), kept as
+// docs/journey-*.png.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/window.h>
+
+#include "support/window_picture.h"
 
 namespace zek::test {
-
-// The pixels the window shows right now.
-inline wxImage ReadBackWindow(wxWindow* window) {
-    const wxSize size = window->GetClientSize();
-    wxBitmap bitmap(size);
-    {
-        wxMemoryDC copy(bitmap);
-        wxClientDC screen(window);
-        copy.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-}
-
-// The window once the toolkit has drawn what it still owes (after a dialog closed, a page
-// turned, a scroll).
-inline wxImage CaptureWindow(wxWindow* window) {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop && loop->Pending()) loop->Dispatch();
-    window->Update();
-    return ReadBackWindow(window);
-}
 
 // Stores the picture as journey-<name>.png in the build's screenshot folder (copied by hand
 // to docs/ when the README's pictures are to change).
@@ -44,20 +21,6 @@ inline void KeepScreenshot(const wxImage& picture, const std::string& name) {
     wxFileName::Mkdir(ZEK_SCREENSHOT_DIR, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString path = wxString::FromUTF8(ZEK_SCREENSHOT_DIR "/journey-" + name + ".png");
     EXPECT_TRUE(picture.IsOk() && picture.SaveFile(path, wxBITMAP_TYPE_PNG)) << path.utf8_str();
-}
-
-inline long DifferingPixels(const wxImage& a, const wxImage& b) {
-    if (a.GetSize() != b.GetSize()) return static_cast<long>(a.GetWidth()) * a.GetHeight();
-    const unsigned char* pa = a.GetData();
-    const unsigned char* pb = b.GetData();
-    long differing = 0;
-    for (long i = 0, n = static_cast<long>(a.GetWidth()) * a.GetHeight(); i < n; ++i) {
-        if (pa[3 * i] != pb[3 * i] || pa[3 * i + 1] != pb[3 * i + 1] ||
-            pa[3 * i + 2] != pb[3 * i + 2]) {
-            ++differing;
-        }
-    }
-    return differing;
 }
 
 // Pixels within `tolerance` of `rgb` in every channel: a line's colour survives the toolkit's
