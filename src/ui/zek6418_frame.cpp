@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "program/modal_dialog_watch.h"
+#include "program/my_thread_uart_rx.h"
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
 #include "program/timery.h"
@@ -20,7 +21,8 @@
 using zek::program::state;
 
 namespace {
-// The longest the window waits for the worker to close its port and end before it goes.
+// The longest the window waits for the receive thread to close its port and end before it
+// goes.
 constexpr std::chrono::milliseconds kCloseWait{400};
 }  // namespace
 
@@ -78,7 +80,10 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     if (s.refreshTimer && s.refreshTimer->IsRunning())
         timers.StopRefreshTimer(wxEmptyString, nullptr);
     if (s.rxTimer && s.rxTimer->IsRunning()) timers.StopRxTimer();
-    s.link.StopAndWait(kCloseWait);
+    // The worker's loop ending is not enough here: the program ends next, so the wait is for
+    // the thread itself to be gone.
+    s.link.RequestStop();
+    MyThread_UART_Rx::WaitUntilAllDeleted(kCloseWait);
     s.journal.Close();
     Destroy();
 }
