@@ -322,6 +322,10 @@ protected:
     void Press(int key) {
         wxUIActionSimulator keys;
         keys.MouseMove(frame->GetScreenPosition() + wxPoint(200, 10));
+        // After a dialog has gone the window gets the keyboard back only once the X server's
+        // focus events have come through; on a busy machine that takes a while.
+        PumpUntil([this] { return frame->IsActive() && wxWindow::FindFocus() != nullptr; },
+                  std::chrono::seconds(3));
         PumpFor(std::chrono::milliseconds(50));
         keys.Char(key, wxMOD_CONTROL);
         PumpFor(std::chrono::milliseconds(100));
