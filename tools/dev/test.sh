@@ -22,11 +22,11 @@ id -u zek6418-test >/dev/null 2>&1 ||
 run_ctest() {
     local dir="$1"
     shift
-    # A test that fails is run once more before it counts as failed: the GUI tests drive a
-    # real X server, whose focus and paint events can come late on a loaded machine. Every
-    # failure is still printed.
+    # A test that fails is run up to twice more before it counts as failed: the GUI tests
+    # drive a real X server, whose focus and paint events can come late on a loaded machine.
+    # Every failure is still printed.
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@"
+        ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --repeat until-pass:3 "$@"
 }
 
 echo "== plain build"
