@@ -30,8 +30,8 @@ using zek::program::state;
 namespace {
 
 constexpr const char* kFileFilter = "format TXT (*.txt)|*.txt";
-// The save offers the spreadsheet file as its second type.
-constexpr const char* kSaveFilter = "format TXT (*.txt)|*.txt|arkusz CSV (*.csv)|*.csv";
+// The save offers the spreadsheet file as its second type, after the measurement file.
+constexpr const char* kSpreadsheetFilter = "arkusz CSV (*.csv)|*.csv";
 constexpr int kCsvFilterIndex = 1;
 constexpr const char* kCsvSuffix = ".csv";
 constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
@@ -184,7 +184,7 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     if (dirDialog.ShowModal() != wxID_OK) return;
     wxFileDialog fileDialog(
         s.dialogParent, wxString::FromUTF8("Zapis pomiarów w formacie pliku tekstowego na dysk"),
-        dirDialog.GetPath(), kDefaultFileName, kSaveFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        dirDialog.GetPath(), kDefaultFileName, wxString(kFileFilter) + "|" + kSpreadsheetFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (fileDialog.ShowModal() != wxID_OK) return;
     s.lastFileDir = fileDialog.GetDirectory();
 

@@ -23,6 +23,7 @@
 #include "dialog_expectations.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
+#include "open_frame.h"
 #include "journeys/screenshot.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
@@ -43,21 +44,7 @@ using zek::test::ClickTool;
 using zek::test::PumpFor;
 using zek::test::PumpUntil;
 
-class OpenFrame : public ZEK6418Frame {
-public:
-    explicit OpenFrame(wxWindow* parent) : ZEK6418Frame(parent) {}
-    using GUIFrame::m_autoRefreshButton;
-    using GUIFrame::m_autoRefreshText;
-    using GUIFrame::m_chartPanel;
-    using GUIFrame::m_comStatusText;
-    using GUIFrame::m_loadGauge;
-    using GUIFrame::m_mainToolBar;
-    using GUIFrame::m_measurementGrid;
-    using GUIFrame::m_modeNotebook;
-    using GUIFrame::m_portSettingsText;
-    using GUIFrame::m_sensorToolBar;
-    using GUIFrame::m_titleText;
-};
+using zek::test::OpenFrame;
 
 class FirstMinute : public zek::test::MainWindowTest<OpenFrame> {
 protected:

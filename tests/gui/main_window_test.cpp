@@ -23,6 +23,7 @@
 
 #include "dialog_expectations.h"
 #include "gui_test_support.h"
+#include "open_frame.h"
 #include "program/program_state.h"
 #include "support/scratch_folder.h"
 #include "ui/control_ids.h"
@@ -37,22 +38,9 @@ using zek::test::PumpUntil;
 wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 // Opens the window's controls to the test and counts which tick handler a timer event reaches.
-class InspectableFrame : public ZEK6418Frame {
+class InspectableFrame : public zek::test::OpenFrame {
 public:
-    explicit InspectableFrame(wxWindow* parent) : ZEK6418Frame(parent) {}
-    using GUIFrame::m_autoRefreshButton;
-    using GUIFrame::m_autoRefreshText;
-    using GUIFrame::m_chartPanel;
-    using GUIFrame::m_comStatusText;
-    using GUIFrame::m_graphicPage;
-    using GUIFrame::m_loadGauge;
-    using GUIFrame::m_mainToolBar;
-    using GUIFrame::m_measurementGrid;
-    using GUIFrame::m_modeNotebook;
-    using GUIFrame::m_portSettingsText;
-    using GUIFrame::m_sensorToolBar;
-    using GUIFrame::m_textPage;
-    using GUIFrame::m_titleText;
+    explicit InspectableFrame(wxWindow* parent) : OpenFrame(parent) {}
 
     std::array<int, 3> ticks{};  // scan, refresh, rx
 
