@@ -6,6 +6,7 @@ void LinkShared::PrepareLink() {
     // A worker of the previous link that has not ended yet must not write meanwhile.
     ParkedScope parked(gate);
     baudIndex.store(kThermometerBaudIndex);
+    portOpen.store(0);
     tx.Reset();
     ring.Reset();
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 
 #include "link/park_gate.h"
 #include "link/rx_ring.h"
@@ -23,6 +24,9 @@ namespace zek::link {
 inline constexpr const auto& baudRates = serial::kBaudRates;
 // The thermometer's rate, 19200 baud.
 inline constexpr int kThermometerBaudIndex = 4;
+// How often the received bytes are taken from the ring and parsed: at the line rate the ring
+// (kRingSize) holds about half a second, so a tick must come well within that.
+inline constexpr int kReceiveTickMs = 50;
 
 class LinkShared {
 public:
@@ -35,12 +39,24 @@ public:
     std::atomic<int> baudIndex{0};
     // 1 while a worker holds (or keeps trying to open) the port.
     std::atomic<std::uint8_t> linkActive{0};
+    // 1 while the current link's worker has its port open: 0 after a loss until it reopens.
+    std::atomic<std::uint8_t> portOpen{0};
 
     // GUI: the state a newly found thermometer starts with, set before its worker starts.
     void PrepareLink();
     // GUI: queues the measurement trigger and wakes the worker to send it;
     // false when an earlier trigger is still pending (the new one is dropped).
     bool QueueTrigger();
+
+    // GUI: hands the received bytes still to be parsed to `parse(std::string_view)`, which
+    // returns how many leading bytes it is done with; those leave the ring, the rest (an
+    // incomplete record) waits for its remainder. The worker is parked only when bytes wait.
+    template <typename Parse>
+    void TakePending(Parse&& parse) {
+        if (!ring.HasPending()) return;
+        ParkedScope parked(gate);
+        ring.Consume(parse(ring.Pending()));
+    }
 
     // GUI: every worker running now closes its port and ends; linkActive drops to 0.
     void RequestStop();

@@ -4,8 +4,8 @@
 
 namespace zek::link {
 
-ReceiveWorker::ReceiveWorker(LinkShared& shared)
-    : shared_(shared), generation_(shared.Generation()) {}
+ReceiveWorker::ReceiveWorker(LinkShared& shared, int reopenPauseMs)
+    : shared_(shared), generation_(shared.Generation()), reopenPauseMs_(reopenPauseMs) {}
 
 void ReceiveWorker::Run(const std::function<bool()>& testDestroy) {
     shared_.gate.WorkerStarted();
@@ -32,14 +32,14 @@ void ReceiveWorker::TryOpen() {
         return;
     }
     const auto baud = baudRates[static_cast<std::size_t>(shared_.baudIndex.load())];
-    portOpen_ = OpenLinkPort(comm_, shared_.comPortNumber.load(), baud) ? 1 : 0;
+    SetPortOpen(OpenLinkPort(comm_, shared_.comPortNumber.load(), baud));
     // After every attempt, opened or not: the link counts as up while the worker tries.
     if (!shared_.MarkLinkActive(generation_)) {
         CloseAndStop();
         return;
     }
     // The port may come back (a device plugged in again); try again after a pause, not at once.
-    if (!portOpen_) shared_.gate.WaitForWake(kReopenPauseMs);
+    if (!portOpen_) shared_.gate.WaitForWake(reopenPauseMs_);
 }
 
 void ReceiveWorker::ServeOpenPort() {
@@ -76,7 +76,13 @@ void ReceiveWorker::CloseAndStop() {
 
 void ReceiveWorker::ReleasePort() {
     if (portOpen_) comm_.ClosePort();
-    portOpen_ = 0;
+    SetPortOpen(false);
+}
+
+void ReceiveWorker::SetPortOpen(bool open) {
+    portOpen_ = open ? 1 : 0;
+    // A worker of a stopped link no longer speaks for the port; the next link's does.
+    if (shared_.IsCurrent(generation_)) shared_.portOpen.store(portOpen_);
 }
 
 }  // namespace zek::link

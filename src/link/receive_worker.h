@@ -25,8 +25,9 @@ inline constexpr int kReopenPauseMs = 200;
 
 class ReceiveWorker {
 public:
-    // Created on the GUI thread for the link generation current at that moment.
-    explicit ReceiveWorker(LinkShared& shared);
+    // Created on the GUI thread for the link generation current at that moment; a port that
+    // does not open is tried again every `reopenPauseMs`.
+    explicit ReceiveWorker(LinkShared& shared, int reopenPauseMs = kReopenPauseMs);
     ReceiveWorker(const ReceiveWorker&) = delete;
     ReceiveWorker& operator=(const ReceiveWorker&) = delete;
 
@@ -47,9 +48,11 @@ private:
     void ServeOpenPort();
     void CloseAndStop();
     void ReleasePort();
+    void SetPortOpen(bool open);
 
     LinkShared& shared_;
     const std::uint64_t generation_;
+    const int reopenPauseMs_;
     serial::CComm comm_;
     std::array<std::uint8_t, kMaxBytesPerPass> readBuffer_{};
     std::uint8_t portOpen_ = 0;

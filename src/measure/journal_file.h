@@ -45,6 +45,9 @@ struct CreatedJournal {
     int systemError = 0;  // errno of the failure
     bool ok() const { return fd >= 0; }
 };
+// Makes the folder and every missing one above it, private to the user; false with errno set
+// when it cannot be made or is not a folder.
+bool MakeJournalFolder(const std::string& folder);
 // Creates the folder when missing, then the first free name for `firstRow`.
 CreatedJournal CreateSessionFile(const std::string& folder, std::time_t firstRow);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace zek::measure {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kDiskTooSlowReason = "zapis na dysk nie nadąża za pomiarami";
 
 // Buffers kept for reuse: a few ticks' worth.
 constexpr std::size_t kSpareBuffers = 4;
@@ -188,6 +191,10 @@ void RunWriter(const std::shared_ptr<JournalWriter::Shared>& shared) {
 constexpr std::chrono::milliseconds kDestructionBound{2000};
 
 }  // namespace
+
+const char* FaultReason(const JournalFault& fault) {
+    return fault.systemError != 0 ? std::strerror(fault.systemError) : kDiskTooSlowReason;
+}
 
 JournalWriter::JournalWriter(JournalWriterLimits limits)
     : shared_(std::make_shared<Shared>(limits)), thread_(RunWriter, shared_) {}

@@ -23,6 +23,9 @@ struct JournalFault {
     std::string path;
     int systemError = 0;
 };
+// Why, in words for the user (UTF-8): the system's text of the errno, or that the disk did
+// not keep up.
+const char* FaultReason(const JournalFault& fault);
 
 struct JournalWriterLimits {
     // Bytes handed over and not yet written: hours of records at the thermometer's rate.

@@ -19,7 +19,6 @@ namespace {
 // The longest a new search waits for a running worker to close its port before it opens
 // ports itself.
 constexpr std::chrono::milliseconds kStopLinkWait{200};
-constexpr int kRxIntervalMs = 50;
 
 class SearchActions : public zek::link::DiscoveryActions {
 public:
@@ -47,7 +46,7 @@ public:
             // Never started, so it will not delete itself; linkActive stays 0.
             delete worker;
         }
-        Timery().StartRxTimer(kRxIntervalMs);
+        Timery().StartRxTimer(zek::link::kReceiveTickMs);
     }
 };
 
@@ -65,13 +64,9 @@ void ObslugaUART::ProcessReceived() {
     if (link.linkActive.load() == 0) return;
     auto& table = state().table;
     const std::uint64_t storedBefore = table.RecordsStored();
-    // Nothing pending: the worker is not disturbed.
-    if (link.ring.HasPending()) {
-        zek::link::ParkedScope parked(link.gate);
-        const std::string_view pending = link.ring.Pending();
-        link.ring.Consume(
-            ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
-    }
+    link.TakePending([this](std::string_view pending) {
+        return ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size());
+    });
     // Counted, not found by row numbers: the rows wrap to 0 after the last, the journal never.
     state().journal.RecordsStored(
         table, static_cast<std::size_t>(table.RecordsStored() - storedBefore));

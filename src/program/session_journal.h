@@ -7,12 +7,11 @@
 
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <optional>
-#include <string>
 
-#include "measure/journal_writer.h"
+#include "measure/journal_file.h"
 #include "measure/measurement_table.h"
+#include "measure/session_recorder.h"
 
 namespace zek::program {
 
@@ -32,11 +31,8 @@ public:
     bool WaitUntilWritten(std::chrono::milliseconds bound);
 
 private:
-    std::unique_ptr<measure::JournalWriter> writer_;
-    bool sessionOpen_ = false;
-    // Of the open session: whether it is journaled, and where.
-    bool journaling_ = false;
-    std::string folder_;
+    // The place is read from the environment at each session's start.
+    measure::SessionRecorder recorder_{measure::JournalPlaceFromEnvironment};
     std::optional<measure::JournalFault> unshownFault_;
 };
 

@@ -87,6 +87,7 @@ void ZEK6418Frame::OnAbout(wxCommandEvent& /*event*/) {
                              "\n"
                              "\n"
                              "opracowanie: zespół projektu ZEK6418\n"
+                             "licencja: GPL-3.0-or-later\n"
                              "https://zek6418.example.org";
     zek::program::ShowMessageBox(text.c_str(), "Informacja o programie", wxOK | wxICON_INFORMATION);
 }

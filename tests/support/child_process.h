@@ -23,7 +23,8 @@ namespace zek::test {
 class ChildProcess {
 public:
     using Clock = std::chrono::steady_clock;
-    enum class Stderr { kShow, kDiscard };
+    // kMerge: the child's standard error comes through the same pipe as its output.
+    enum class Stderr { kShow, kDiscard, kMerge };
 
     static constexpr std::chrono::milliseconds kStopGrace{5000};
 
@@ -36,6 +37,9 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (stderrMode == Stderr::kMerge) {
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        }
         posix_spawn_file_actions_addclose(&actions, out[1]);
         if (stderrMode == Stderr::kDiscard) {
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);

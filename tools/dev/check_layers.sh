@@ -14,8 +14,9 @@ declare -A allowed=(
     [program]="link measure chart serial"
     [ui]="program link measure chart serial"
     [app]="ui program link measure chart serial"
+    [logger]="link measure serial"
 )
-plain=" serial link measure chart "
+plain=" serial link measure chart logger "
 
 status=0
 for dir in "$src"/*/; do

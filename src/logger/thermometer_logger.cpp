@@ -1,0 +1,240 @@
+#include "logger/thermometer_logger.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "measure/measurement_file.h"
+#include "measure/record_parser.h"
+#include "serial/port_registry.h"
+
+namespace zek::logger {
+namespace {
+
+// The search's first COM number; with --port the device is the only one, COM1.
+constexpr int kFirstPort = 1;
+// A stop waits this long at most for the worker to give the port back.
+constexpr std::chrono::milliseconds kWorkerStopBound{1000};
+
+}  // namespace
+
+ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& signals,
+                                     ServiceNotifier& notifier, std::ostream& log)
+    : options_(options),
+      signals_(signals),
+      notifier_(notifier),
+      log_(log),
+      place_(options.journalDir ? measure::JournalPlace{true, *options.journalDir}
+                                : measure::JournalPlaceFromEnvironment()),
+      recorder_([this] { return place_; }) {}
+
+ThermometerLogger::~ThermometerLogger() { StopWorker(); }
+
+int ThermometerLogger::Run() {
+    if (!Prepare()) return kExitFailed;
+    notifier_.Ready();
+    if (const auto period = notifier_.WatchdogPeriod()) nextWatchdog_ = Clock::now() + *period;
+    if (options_.port) {
+        link_.comPortNumber.store(kFirstPort);
+        Log("czekam na urządzenie " + *options_.port);
+        StartLink();
+    } else {
+        BeginSearch(Clock::now());
+    }
+    for (;;) {
+        pollfd watched{signals_.fd(), POLLIN, 0};
+        const int ready = ::poll(&watched, 1, link::kReceiveTickMs);
+        if (ready < 0 && errno != EINTR) {
+            Log(std::string("błąd oczekiwania na zdarzenia: ") + std::strerror(errno));
+            Shutdown(0);
+            return kExitFailed;
+        }
+        if (ready > 0) {
+            if (const int signal = signals_.Take()) {
+                Shutdown(signal);
+                return kExitDone;
+            }
+        }
+        Tick(Clock::now());
+    }
+}
+
+bool ThermometerLogger::Prepare() {
+    if (place_.enabled) {
+        if (!measure::MakeJournalFolder(place_.folder) ||
+            ::access(place_.folder.c_str(), W_OK | X_OK) != 0) {
+            Log("nie można użyć folderu dziennika sesji " + place_.folder + ": " +
+                std::strerror(errno));
+            return false;
+        }
+        Log("dziennik sesji w folderze " + place_.folder);
+    } else {
+        Log("dziennik sesji wyłączony (ZEK6418_JOURNAL=0)");
+    }
+    if (options_.output) {
+        if (const int error = output_.Open(*options_.output)) {
+            Log("nie można otworzyć pliku pomiarów " + *options_.output + ": " +
+                std::strerror(error));
+            return false;
+        }
+        Log("rekordy dopisywane też do pliku " + *options_.output);
+    }
+    // The settings file's place is kept for the settings reader; its names and limits are
+    // read here, before the first record.
+    if (options_.config) Log("plik ustawień: " + *options_.config);
+    // --port names the one device: the port registry then holds it alone, as COM1, so the
+    // worker opens it again by the same path whatever it points to after a replug.
+    if (options_.port && ::setenv(serial::kPortsVariable, options_.port->c_str(), 1) != 0) {
+        Log(std::string("nie można ustawić portu: ") + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void ThermometerLogger::Tick(Clock::time_point now) {
+    if (nextSearchStep_ && now >= *nextSearchStep_) {
+        nextSearchStep_.reset();
+        link::DiscoveryStep(link_, *this);
+        // The step armed no next step and started no link: no port answered.
+        if (!nextSearchStep_ && !worker_) {
+            if (!searchFoundNothing_) {
+                Log("nie znaleziono termometru na portach COM; szukam dalej co 2 s");
+                searchFoundNothing_ = true;
+            }
+            nextSearch_ = now + kRetryPeriod;
+        }
+    }
+    if (nextSearch_ && now >= *nextSearch_) BeginSearch(now);
+    ProcessReceived();
+    WatchPort(now);
+    if (nextTrigger_ && now >= *nextTrigger_) {
+        if (portSeenOpen_) link_.QueueTrigger();
+        nextTrigger_ = now + std::chrono::seconds(*options_.intervalSeconds);
+    }
+    if (nextWatchdog_ && now >= *nextWatchdog_) {
+        notifier_.WatchdogAlive();
+        nextWatchdog_ = now + *notifier_.WatchdogPeriod();
+    }
+}
+
+void ThermometerLogger::BeginSearch(Clock::time_point when) {
+    nextSearch_.reset();
+    link_.comPortNumber.store(kFirstPort);
+    nextSearchStep_ = when;
+}
+
+void ThermometerLogger::WatchPort(Clock::time_point now) {
+    if (!worker_) return;
+    const bool open = link_.portOpen.load() != 0;
+    if (open == portSeenOpen_) return;
+    portSeenOpen_ = open;
+    if (open) {
+        nextSearch_.reset();
+        searchFoundNothing_ = false;
+        Log((everOpen_ ? "urządzenie znów dostępne: " : "port otwarty: ") + PortName());
+        everOpen_ = true;
+        if (options_.intervalSeconds) nextTrigger_ = now;
+        return;
+    }
+    Log("utracono urządzenie " + PortName() + "; ponowna próba co 2 s");
+    nextTrigger_.reset();
+    // Without --port the device may come back under another name: after a retry period
+    // without it, the ports are searched again (unless it is back under the same name first).
+    if (!options_.port) nextSearch_ = now + kRetryPeriod;
+}
+
+void ThermometerLogger::ProcessReceived() {
+    if (!worker_) return;
+    const std::uint64_t storedBefore = table_.RecordsStored();
+    link_.TakePending([this](std::string_view pending) {
+        return measure::ParsePending(pending, table_).consumed;
+    });
+    const auto records = static_cast<std::size_t>(table_.RecordsStored() - storedBefore);
+    if (records > 0) HandOver(records);
+    ReportFaults();
+}
+
+void ThermometerLogger::HandOver(std::size_t records) {
+    // The one place new records go on from: the journal, the --output file, and the alarm
+    // monitor once the alarms are wired in.
+    recorder_.RecordsStored(table_, records);
+    if (output_.IsOpen() && !outputFailed_) {
+        outputBytes_.clear();
+        measure::AppendLatestRecords(table_, records, outputBytes_);
+        if (const int error = output_.Append(outputBytes_)) {
+            outputFailed_ = true;
+            Log("nie można dopisywać do pliku pomiarów " + *options_.output + ": " +
+                std::strerror(error) + "; dziennik sesji jest nadal zapisywany");
+        }
+    }
+    // The records are on their way to disk; the table only needs to hold a tick's worth, so
+    // it is emptied before it grows (the window's table grows to 65,534 rows).
+    if (table_.RowCount() >= measure::MeasurementTable::kInitialRows) table_.ClearTable();
+}
+
+void ThermometerLogger::ReportFaults() {
+    if (const auto fault = recorder_.TakeFault()) {
+        Log("nie można zapisywać dziennika sesji pomiarowej " + fault->path + ": " +
+            measure::FaultReason(*fault) + "; pomiary tej sesji nie trafiają do dziennika");
+    }
+}
+
+void ThermometerLogger::StopWorker() {
+    if (!worker_) return;
+    link_.StopAndWait(kWorkerStopBound);
+    if (workerThread_.joinable()) workerThread_.join();
+    worker_.reset();
+    portSeenOpen_ = false;
+}
+
+void ThermometerLogger::Shutdown(int signal) {
+    notifier_.Stopping();
+    if (signal != 0) Log(std::string("koniec pracy na sygnał ") + StopSignalName(signal));
+    ProcessReceived();
+    // The worker closes the port, which gets its former settings back.
+    StopWorker();
+    recorder_.Close();
+    ReportFaults();
+}
+
+void ThermometerLogger::Log(const std::string& line) { log_ << line << std::endl; }
+
+std::string ThermometerLogger::PortName() const {
+    if (options_.port) return *options_.port;
+    const int number = link_.comPortNumber.load();
+    const auto path = serial::ComDevicePath(number);
+    return "COM" + std::to_string(number) + (path ? " (" + *path + ")" : std::string());
+}
+
+void ThermometerLogger::StopLinkForNewSearch() {
+    ProcessReceived();
+    recorder_.EndSession();
+    StopWorker();
+}
+
+void ThermometerLogger::ShowStatus(bool, const std::string&) {
+    // The window's status field; the logger says what it found once StartLink runs.
+}
+
+void ThermometerLogger::StopScanTimer() { nextSearchStep_.reset(); }
+
+void ThermometerLogger::StartScanTimer(int ms) {
+    nextSearchStep_ = Clock::now() + std::chrono::milliseconds(ms);
+}
+
+void ThermometerLogger::StartLink() {
+    link_.PrepareLink();
+    if (!options_.port) Log("znaleziono termometr: " + PortName());
+    // --port: the device is tried again every retry period after a loss. A found port is
+    // tried again as often as the window does, so a device back under the same name resumes
+    // before the next search (a search's probe would cost the records it discards).
+    const int reopenPauseMs =
+        options_.port ? static_cast<int>(kRetryPeriod.count()) : link::kReopenPauseMs;
+    worker_ = std::make_unique<link::ReceiveWorker>(link_, reopenPauseMs);
+    workerThread_ = std::thread([worker = worker_.get()] { worker->Run([] { return false; }); });
+}
+
+}  // namespace zek::logger
