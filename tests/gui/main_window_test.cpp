@@ -76,6 +76,7 @@ TEST_F(MainWindow, AboutBoxShowsTheBuildVersion) {
                                           "v." ZEK_EXPECTED_VERSION "\n"
                                           "\n"
                                           "opracowanie: zespół projektu ZEK6418\n"
+                                          "licencja: GPL-3.0-or-later\n"
                                           "https://zek6418.example.org");
     wxTEST_DIALOG(zek::test::ClickTool(frame, zek::ui::kToolAbout),
                   zek::test::ExpectMessage(wxID_OK, about.c_str(), "Informacja o programie"));
