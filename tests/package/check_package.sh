@@ -26,6 +26,8 @@ done
 for file in "${expect[@]}"; do
     [[ -f "$root/$file" ]] || fail "missing: $file"
 done
+# The logger has a package of its own.
+[[ ! -e "$root/usr/bin/zek6418-logger" ]] || fail "the logger is in the window's package"
 for size in 48 64 128 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/zek6418.png"
     # The PNG header's width and height, big-endian at bytes 16 to 23.

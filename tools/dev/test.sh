@@ -9,9 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # distribution's validators, man for its warnings, and xwd, xwininfo and python3 to watch the
 # unpacked program's window; LibreOffice Calc without a GUI reads the CSV export as a
 # spreadsheet would. libc-l10n holds the C library's translations of system error texts.
+# systemd brings systemd-analyze, which verifies the logger's service unit.
 zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd \
     libreoffice-calc-nogui \
-    dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3
+    dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3 systemd
 # Numbers must read the same on a desktop whose decimal point is a comma, and system error
 # texts must come in its language.
 locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
