@@ -58,19 +58,36 @@ double ProcessorSeconds(pid_t pid) {
     return seconds;
 }
 
-std::size_t RecordsIn(const fs::path& folder) {
-    static const std::regex number("N:\\d+;");
+// The records of the folder's journals, and how many numbers are missing between its first
+// and its last (0: every record the emulator sent meanwhile is there).
+struct JournaledRecords {
     std::size_t count = 0;
+    long missing = 0;
+};
+
+JournaledRecords RecordsIn(const fs::path& folder) {
+    static const std::regex number("N:(\\d+);");
+    std::vector<fs::path> journals;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".txt") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
+        if (entry.path().extension() == ".txt") journals.push_back(entry.path());
+    }
+    std::sort(journals.begin(), journals.end());
+    std::vector<long> numbers;
+    for (const fs::path& journal : journals) {
+        std::ifstream in(journal, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
-        count += static_cast<std::size_t>(
-            std::distance(std::sregex_iterator(text.begin(), text.end(), number),
-                          std::sregex_iterator()));
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
+             it != std::sregex_iterator(); ++it) {
+            numbers.push_back(std::stol((*it)[1]));
+        }
     }
-    return count;
+    JournaledRecords records;
+    records.count = numbers.size();
+    if (!numbers.empty()) {
+        records.missing = numbers.back() - numbers.front() + 1 - static_cast<long>(numbers.size());
+    }
+    return records;
 }
 
 void Measure(const char* label, const std::vector<std::string>& emulatorOptions, int seconds) {
@@ -98,10 +115,10 @@ void Measure(const char* label, const std::vector<std::string>& emulatorOptions,
     logger.Stop(SIGTERM);
     emulator.Stop(SIGTERM);
     const double cpuShare = 100.0 * (endSeconds - startSeconds) / elapsed;
+    const JournaledRecords records = RecordsIn(journal);
     std::printf("%-22s %6.1f s  processor %6.3f %% of one core  resident %6.1f MB  "
-                "records journaled %zu\n",
-                label, elapsed, cpuShare, residentMegabytes,
-                RecordsIn(journal));
+                "records journaled %zu, missing between them %ld\n",
+                label, elapsed, cpuShare, residentMegabytes, records.count, records.missing);
 }
 
 }  // namespace

@@ -208,6 +208,19 @@ TEST_F(LoggerTest, ANewOutputFileGetsTheUsualModeUnderTheUmask) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// With --interval the logger asks a device that does not send by itself, again and again.
+TEST_F(LoggerTest, AsksForAMeasurementAtTheInterval) {
+    zek::test::PtyPair device;
+    ASSERT_TRUE(device.ok());
+    LoggerProcess logger({"--port", device.slavePath(), "--journal-dir", Journal().string(),
+                          "--interval", "1"});
+    ASSERT_TRUE(logger.WaitForLine("port otwarty"));
+    const std::string trigger(">T\0", 3);
+    constexpr int kLimitMs = 20000;
+    EXPECT_EQ(device.Receive(trigger.size(), kLimitMs), trigger);
+    EXPECT_EQ(device.Receive(trigger.size(), kLimitMs), trigger);
+}
+
 // Each stop signal closes the session as a normal end does and gives the port its settings
 // back, with exit status 0.
 class LoggerStopTest : public LoggerTest, public testing::WithParamInterface<int> {};
