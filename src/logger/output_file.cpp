@@ -1,11 +1,8 @@
 #include "logger/output_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
-
-#include "measure/write_all.h"
 
 namespace zek::logger {
 namespace {
@@ -14,17 +11,20 @@ constexpr mode_t kNewFileMode = 0644;
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
+measure::CreatedJournal OpenForAppending(const std::string& path) {
+    measure::CreatedJournal opened;
+    opened.path = path;
+    opened.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY,
+                       kNewFileMode);
+    if (!opened.ok()) opened.systemError = errno;
+    return opened;
 }
 
-int OutputFile::Open(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, kNewFileMode);
-    return fd_ >= 0 ? 0 : errno;
-}
-
-int OutputFile::Append(std::string_view bytes) {
-    return measure::WriteAll(fd_, bytes) ? 0 : errno;
+std::unique_ptr<measure::JournalWriter> OutputWriter(const std::string& path) {
+    measure::JournalFiles files;
+    files.create = [path](const std::string&, std::time_t) { return OpenForAppending(path); };
+    files.recordEnd = [](const std::string&) {};
+    return std::make_unique<measure::JournalWriter>(measure::JournalWriterLimits{}, files);
 }
 
 }  // namespace zek::logger

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kFirstPort = 1;
 // A stop waits this long at most for the worker to give the port back.
 constexpr std::chrono::milliseconds kWorkerStopBound{1000};
+// The close waits this long at most for the last records to reach the --output file.
+constexpr std::chrono::milliseconds kOutputCloseBound{1000};
 
 }  // namespace
 
@@ -75,11 +78,15 @@ bool ThermometerLogger::Prepare() {
         Log("dziennik sesji wyłączony (ZEK6418_JOURNAL=0)");
     }
     if (options_.output) {
-        if (const int error = output_.Open(*options_.output)) {
+        // Tried at once, so a wrong path is said before the first record, not after it.
+        const measure::CreatedJournal opened = OpenForAppending(*options_.output);
+        if (!opened.ok()) {
             Log("nie można otworzyć pliku pomiarów " + *options_.output + ": " +
-                std::strerror(error));
+                std::strerror(opened.systemError));
             return false;
         }
+        ::close(opened.fd);
+        output_ = OutputWriter(*options_.output);
         Log("rekordy dopisywane też do pliku " + *options_.output);
     }
     // The settings file's place is kept for the settings reader; its names and limits are
@@ -161,14 +168,10 @@ void ThermometerLogger::HandOver(std::size_t records) {
     // The one place new records go on from: the journal, the --output file, and the alarm
     // monitor once the alarms are wired in.
     recorder_.RecordsStored(table_, records);
-    if (output_.IsOpen() && !outputFailed_) {
-        outputBytes_.clear();
-        measure::AppendLatestRecords(table_, records, outputBytes_);
-        if (const int error = output_.Append(outputBytes_)) {
-            outputFailed_ = true;
-            Log("nie można dopisywać do pliku pomiarów " + *options_.output + ": " +
-                std::strerror(error) + "; dziennik sesji jest nadal zapisywany");
-        }
+    if (output_) {
+        std::string bytes = output_->SpareBuffer();
+        measure::AppendLatestRecords(table_, records, bytes);
+        output_->Append(*options_.output, std::move(bytes), std::time(nullptr));
     }
     // The records are on their way to disk; the table only needs to hold a tick's worth, so
     // it is emptied before it grows (the window's table grows to 65,534 rows).
@@ -179,6 +182,10 @@ void ThermometerLogger::ReportFaults() {
     if (const auto fault = recorder_.TakeFault()) {
         Log("nie można zapisywać dziennika sesji pomiarowej " + fault->path + ": " +
             measure::FaultReason(*fault) + "; pomiary tej sesji nie trafiają do dziennika");
+    }
+    if (const auto fault = output_ ? output_->TakeFault() : std::nullopt) {
+        Log("nie można dopisywać do pliku pomiarów " + *options_.output + ": " +
+            measure::FaultReason(*fault) + "; dziennik sesji jest nadal zapisywany");
     }
 }
 
@@ -197,6 +204,7 @@ void ThermometerLogger::Shutdown(int signal) {
     // The worker closes the port, which gets its former settings back.
     StopWorker();
     recorder_.Close();
+    if (output_) output_->Shutdown(kOutputCloseBound);
     ReportFaults();
 }
 

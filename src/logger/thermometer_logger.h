@@ -20,6 +20,7 @@
 #include "logger/service_notifier.h"
 #include "logger/stop_signals.h"
 #include "measure/journal_file.h"
+#include "measure/journal_writer.h"
 #include "measure/measurement_table.h"
 #include "measure/session_recorder.h"
 
@@ -71,9 +72,8 @@ private:
     link::LinkShared link_;
     measure::MeasurementTable table_;
     measure::SessionRecorder recorder_;
-    OutputFile output_;
-    std::string outputBytes_;
-    bool outputFailed_ = false;
+    // The --output file's writer; none without the option.
+    std::unique_ptr<measure::JournalWriter> output_;
 
     std::unique_ptr<link::ReceiveWorker> worker_;
     std::thread workerThread_;

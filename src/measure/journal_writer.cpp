@@ -34,9 +34,11 @@ struct Item {
 }  // namespace
 
 struct JournalWriter::Shared {
-    explicit Shared(JournalWriterLimits limits_) : limits(limits_) {}
+    Shared(JournalWriterLimits limits_, JournalFiles files_)
+        : limits(limits_), files(std::move(files_)) {}
 
     const JournalWriterLimits limits;
+    const JournalFiles files;
     std::mutex mutex;
     std::condition_variable wake;      // the thread waits for items here
     std::condition_variable progress;  // callers wait for the thread here
@@ -95,7 +97,7 @@ private:
     void Open(const Item& item) {
         End();
         session_ = item.session;
-        CreatedJournal created = CreateSessionFile(item.folder, item.firstRow);
+        CreatedJournal created = shared_.files.create(item.folder, item.firstRow);
         path_ = created.path;
         if (!created.ok()) {
             Fail(created.systemError);
@@ -123,7 +125,7 @@ private:
         Sync();
         const bool created = fd_ >= 0;
         Close();
-        if (created) MarkFinished(path_);
+        if (created) shared_.files.recordEnd(path_);
         session_ = 0;
         failed_ = false;
         path_.clear();
@@ -196,8 +198,8 @@ const char* FaultReason(const JournalFault& fault) {
     return fault.systemError != 0 ? std::strerror(fault.systemError) : kDiskTooSlowReason;
 }
 
-JournalWriter::JournalWriter(JournalWriterLimits limits)
-    : shared_(std::make_shared<Shared>(limits)), thread_(RunWriter, shared_) {}
+JournalWriter::JournalWriter(JournalWriterLimits limits, JournalFiles files)
+    : shared_(std::make_shared<Shared>(limits, std::move(files))), thread_(RunWriter, shared_) {}
 
 JournalWriter::~JournalWriter() { Shutdown(kDestructionBound); }
 

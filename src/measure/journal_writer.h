@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "measure/journal_file.h"
 
 namespace zek::measure {
 
@@ -34,9 +37,20 @@ struct JournalWriterLimits {
     std::chrono::milliseconds syncDelay{1000};
 };
 
+// How a session's file is made and how its end is recorded: by default a new journal file in
+// the folder handed over, ended by its marker. Another kind of file (one appended to) gives
+// its own.
+struct JournalFiles {
+    std::function<CreatedJournal(const std::string& folder, std::time_t firstRow)> create =
+        CreateSessionFile;
+    std::function<void(const std::string& path)> recordEnd = [](const std::string& path) {
+        MarkFinished(path);
+    };
+};
+
 class JournalWriter {
 public:
-    explicit JournalWriter(JournalWriterLimits limits = {});
+    explicit JournalWriter(JournalWriterLimits limits = {}, JournalFiles files = {});
     // Ends the thread as Shutdown() does, with a short bound.
     ~JournalWriter();
     JournalWriter(const JournalWriter&) = delete;
