@@ -26,6 +26,30 @@ TEST(LinkShared, ActivationAfterAStopIsRefused) {
     EXPECT_TRUE(shared.MarkLinkActive(shared.Generation())) << "the next worker may link";
 }
 
+// The parser gets every pending byte; what it is not done with (a record still arriving)
+// stays for the next tick, and with nothing pending it is not asked at all.
+TEST(LinkShared, TakePendingKeepsWhatTheParserLeaves) {
+    LinkShared shared;
+    int calls = 0;
+    const auto parser = [&calls](std::size_t done) {
+        return [&calls, done](std::string_view pending) {
+            ++calls;
+            EXPECT_EQ(pending, "N:1;T8=+1'C;N:2");
+            return done;
+        };
+    };
+    const std::string_view received = "N:1;T8=+1'C;N:2";
+    shared.ring.Store(reinterpret_cast<const std::uint8_t*>(received.data()), received.size());
+
+    shared.TakePending(parser(12));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(shared.ring.Pending(), "N:2");
+
+    shared.ring.Consume(3);
+    shared.TakePending(parser(0));
+    EXPECT_EQ(calls, 1) << "asked with nothing pending";
+}
+
 TEST(LinkShared, StopAndQueuedTriggerWakeTheWorker) {
     LinkShared shared;
     ASSERT_GE(shared.gate.WakeFd(), 0);

@@ -285,8 +285,12 @@ TEST(WorkerLosingItsDevice, ResumesWhenTheDeviceReturns) {
         WorkerThread thread(shared);
         ASSERT_TRUE(first->Send("BEFORE"));
         ASSERT_TRUE(WaitUntil([&shared] { return ParkedPending(shared) == "BEFORE"; }));
+        EXPECT_EQ(shared.portOpen.load(), 1);
 
         first.reset();  // the device vanishes
+        // The loss is told, so that a program watching the link can say so.
+        ASSERT_TRUE(WaitUntil([&shared] { return shared.portOpen.load() == 0; }));
+        EXPECT_EQ(shared.linkActive.load(), 1);
         PtyPair second;
         ASSERT_TRUE(second.ok());
         pointComAt(second.slavePath());
@@ -299,6 +303,7 @@ TEST(WorkerLosingItsDevice, ResumesWhenTheDeviceReturns) {
         }));
         EXPECT_EQ(ParkedPending(shared).rfind("BEFORE", 0), 0u) << "received bytes were lost";
         EXPECT_EQ(shared.linkActive.load(), 1);
+        EXPECT_EQ(shared.portOpen.load(), 1);
         ASSERT_TRUE(shared.QueueTrigger());
         EXPECT_EQ(second.Receive(kTrigger.size(), 5000), kTrigger);
 
