@@ -10,7 +10,17 @@ set(ZEK_LOGGER_DOCS zek6418-logger.1)
 
 install(FILES "${ZEK_LOGGER_DIR}/zek6418-logger.service"
   DESTINATION "lib/systemd/system" COMPONENT logger)
-install(FILES "${ZEK_LOGGER_DIR}/logger.conf" DESTINATION /etc/zek6418 COMPONENT logger)
+# The settings belong in /etc for the package (prefix /usr, as GNUInstallDirs has it) and below
+# the prefix for any other install, so an install into a test folder never reaches /etc.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(zek_settings_dir /etc/zek6418)
+  else()
+    set(zek_settings_dir \"\${CMAKE_INSTALL_PREFIX}/etc/zek6418\")
+  endif()
+  file(INSTALL DESTINATION \"\${zek_settings_dir}\" TYPE FILE
+       FILES \"${ZEK_LOGGER_DIR}/logger.conf\")
+" COMPONENT logger)
 install(FILES "${CMAKE_CURRENT_BINARY_DIR}/zek6418-logger.1.gz"
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT logger)
 install(FILES copyright "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz"

@@ -11,7 +11,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 desktop=share/applications/org.example.zek6418.desktop
 expect=(bin/zek6418 bin/zek6418-emu bin/zek6418-ports "$desktop"
         share/metainfo/org.example.zek6418.metainfo.xml share/man/man1/zek6418.1.gz
-        share/doc/zek6418/copyright share/doc/zek6418/changelog.gz)
+        share/doc/zek6418/copyright share/doc/zek6418/changelog.gz
+        # The logger's pieces; its settings below the prefix, never in the machine's /etc.
+        bin/zek6418-logger etc/zek6418/logger.conf lib/systemd/system/zek6418-logger.service
+        share/man/man1/zek6418-logger.1.gz share/doc/zek6418-logger/copyright)
 for size in 48 64 128 256; do
     expect+=("share/icons/hicolor/${size}x${size}/apps/zek6418.png")
 done
