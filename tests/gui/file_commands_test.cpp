@@ -99,6 +99,36 @@ protected:
     }
 };
 
+// The program's own question boxes answer in Polish whatever the desktop's language.
+class ExpectPolishQuestion : public wxExpectModalBase<wxMessageDialog, ExpectPolishQuestion> {
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetYesLabel(), "Tak");
+        EXPECT_EQ(dialog->GetNoLabel(), "Nie");
+        return wxID_NO;
+    }
+};
+
+// A dialog's title is one line.
+class ExpectOneLineFolderTitle : public wxExpectModal<wxDirDialog> {
+public:
+    ExpectOneLineFolderTitle() : wxExpectModal<wxDirDialog>(wxString(), wxID_CANCEL) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage(),
+                  wxString::FromUTF8("Wybór katalogu do zapisu danych pliku z buforu"));
+        return wxExpectModal<wxDirDialog>::OnInvoked(dialog);
+    }
+};
+
+TEST_F(FileCommands, QuestionsSayTakAndNieAndTheFolderTitleIsOneLine) {
+    FillRows(1);
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolRefresh), ExpectPolishQuestion());
+    EXPECT_EQ(state().table.RowCount(), 1u);
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), ExpectOneLineFolderTitle());
+}
+
 TEST_F(FileCommands, ClearAsksFirstAndKeepsTheTableOnNo) {
     FillRows(25);
     ClearTable(wxID_NO);
