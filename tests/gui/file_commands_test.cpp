@@ -492,6 +492,9 @@ protected:
     }
     void TearDown() override {
         FileCommandsWhileMeasuring::TearDown();
+        // The session's end is on disk before its folder goes.
+        state().journal.EndSession();
+        EXPECT_TRUE(state().journal.WaitUntilWritten(std::chrono::seconds(10)));
         if (previous_) ::setenv(zek::measure::kJournalDirVariable, previous_->c_str(), 1);
     }
 
