@@ -26,7 +26,7 @@ using zek::bench::kMegabyte;
 using zek::bench::ResidentMegabytes;
 using zek::measure::MeasurementTable;
 
-constexpr std::size_t kRows = MeasurementTable::kMaxRowIndex;
+constexpr std::size_t kRows = MeasurementTable::kMaxRows;
 constexpr int kRepeats = 5;
 // The toolkit's plain string table holding the same 655,340 cells.
 constexpr double kStringTableMegabytes = 91.0;

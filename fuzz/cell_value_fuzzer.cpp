@@ -48,9 +48,10 @@ std::optional<double> DocumentedReading(std::string_view cellText, std::string_v
                                                 : sign + value.substr(firstDigit);
     }
     // strtod stops at a NUL byte as at any other character that ends the number.
-    const double number = strtod_l(value.c_str(), nullptr, CLocale());
-    if (number == 0.0 && (value.empty() || value[0] != '0')) return std::nullopt;
-    return number;
+    char* end = nullptr;
+    const double number = strtod_l(value.c_str(), &end, CLocale());
+    if (end == value.c_str()) return std::nullopt;
+    return number == 0.0 ? 0.0 : number;
 }
 
 bool SameReading(const std::optional<double>& a, const std::optional<double>& b) {

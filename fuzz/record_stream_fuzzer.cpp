@@ -31,8 +31,6 @@ using zek::measure::kMaxFieldBytes;
 using zek::measure::MeasurementTable;
 using zek::measure::recordLabels;
 
-// The row cursor runs through rows 0 to kMaxRowIndex and then starts again at 0.
-constexpr std::size_t kRowCursorPeriod = MeasurementTable::kMaxRowIndex + 1;
 constexpr unsigned kPieceSizeCountMask = 0x07;
 constexpr unsigned kPassesPerTickShift = 3;
 constexpr unsigned kPassesPerTickMask = 0x07;
@@ -75,16 +73,17 @@ public:
 
         const std::size_t rowCountBefore = table_.RowCount();
         const std::size_t rowsBefore = table_.Rows();
+        const std::uint64_t droppedBefore = table_.RowsDropped();
         const auto outcome = zek::measure::ParsePending(pending, table_);
         ZEK_FUZZ_REQUIRE(outcome.consumed <= parsed.size());
-        CheckRowCursor(rowCountBefore, rowsBefore, outcome.rowsWritten);
-        for (std::size_t i = 0; i < outcome.rowsWritten; ++i) {
-            const std::size_t row = (rowCountBefore + i) % kRowCursorPeriod;
+        CheckRowCursor(rowCountBefore, rowsBefore, droppedBefore, outcome.rowsWritten);
+        // The rows written are the last ones, each new, so each of its cells was cut from the
+        // bytes just parsed.
+        for (std::size_t row = table_.RowCount() - outcome.rowsWritten; row < table_.RowCount();
+             ++row) {
             CheckRowShape(row);
-            // Until the cursor has gone once round, a written row was empty before, so each
-            // of its cells was cut from the bytes just parsed.
-            if (writtenRows_.size() < kRowCursorPeriod) CheckCellsCutFrom(row, parsed);
-            writtenRows_.push_back(row);
+            CheckCellsCutFrom(row, parsed);
+            writtenRecords_.push_back(table_.RowsDropped() + row);
         }
 
         ring_.Consume(outcome.consumed);
@@ -97,23 +96,29 @@ public:
         ZEK_FUZZ_REQUIRE(table_.Version() == versionAfter);
     }
 
-    // Later writes left every written row as the parser made it.
+    // Later writes left every written row still in the table as the parser made it.
     void CheckWrittenRowsAgain() const {
-        for (const std::size_t row : writtenRows_) CheckRowShape(row);
+        for (const std::uint64_t record : writtenRecords_) {
+            if (record >= table_.RowsDropped()) {
+                CheckRowShape(static_cast<std::size_t>(record - table_.RowsDropped()));
+            }
+        }
     }
 
 private:
-    // The cursor only moves on by the rows written, wrapping after kMaxRowIndex, and the
-    // grid grows by at most one row per record.
+    // The cursor only moves on by the rows written up to the table's limit, each record past
+    // it drops the oldest row, and the grid grows by at most one row per record.
     void CheckRowCursor(std::size_t rowCountBefore, std::size_t rowsBefore,
-                        std::size_t rowsWritten) const {
-        ZEK_FUZZ_REQUIRE(table_.RowCount() ==
-                         (rowCountBefore + rowsWritten) % kRowCursorPeriod);
-        ZEK_FUZZ_REQUIRE(table_.RowCount() <= MeasurementTable::kMaxRowIndex);
+                        std::uint64_t droppedBefore, std::size_t rowsWritten) const {
+        const std::size_t rowCount =
+            std::min(rowCountBefore + rowsWritten, MeasurementTable::kMaxRows);
+        ZEK_FUZZ_REQUIRE(table_.RowCount() == rowCount);
+        ZEK_FUZZ_REQUIRE(table_.RowsDropped() - droppedBefore ==
+                         rowCountBefore + rowsWritten - rowCount);
         ZEK_FUZZ_REQUIRE(table_.RowCount() <= table_.Rows());
         ZEK_FUZZ_REQUIRE(table_.Rows() >= rowsBefore);
         ZEK_FUZZ_REQUIRE(table_.Rows() - rowsBefore <= rowsWritten);
-        ZEK_FUZZ_REQUIRE(table_.Rows() <= kRowCursorPeriod + 1);
+        ZEK_FUZZ_REQUIRE(table_.Rows() <= MeasurementTable::kMaxRows + 1);
     }
 
     static void CheckCellShape(std::string_view cell, std::size_t column) {
@@ -148,7 +153,8 @@ private:
 
     RxRing ring_;
     MeasurementTable table_;
-    std::vector<std::size_t> writtenRows_;
+    // Every row written, counted from the table's first row ever (dropped ones included).
+    std::vector<std::uint64_t> writtenRecords_;
 };
 
 }  // namespace

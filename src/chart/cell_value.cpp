@@ -33,13 +33,6 @@ bool MayContinueNumber(char c) {
 struct ValueText {
     char sign = '\0';
     std::string_view body;
-
-    char FirstChar() const {
-        if (sign != '\0') {
-            return sign;
-        }
-        return body.empty() ? '\0' : body.front();
-    }
 };
 
 ValueText CleanValueText(std::string_view text) {
@@ -94,10 +87,11 @@ std::optional<double> ReadShortDecimal(std::string_view digits, char sign) {
     return sign == '-' ? -magnitude : magnitude;
 }
 
-double ReadLeadingNumber(const ValueText& value) {
+// The number at the start of the value text; nothing when no number stands there.
+std::optional<double> ReadLeadingNumber(const ValueText& value) {
     // A plain decimal ends before anything strtod would read on, so the whole body will do.
     if (const std::optional<double> decimal = ReadShortDecimal(value.body, value.sign)) {
-        return *decimal;
+        return decimal;
     }
     std::size_t length = 0;
     while (length < value.body.size() && MayContinueNumber(value.body[length])) {
@@ -114,7 +108,12 @@ double ReadLeadingNumber(const ValueText& value) {
     }
     end += digits.copy(end, digits.size());
     *end = '\0';
-    return strtod_l(copy.data(), nullptr, ClassicLocale());
+    char* numberEnd = nullptr;
+    const double number = strtod_l(copy.data(), &numberEnd, ClassicLocale());
+    if (numberEnd == copy.data()) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 }  // namespace
@@ -130,11 +129,10 @@ std::optional<double> ReadCellValue(std::string_view cellText, std::string_view 
 }
 
 std::optional<double> ReadValueText(std::string_view valueText) {
-    const ValueText value = CleanValueText(ReadablePart(valueText));
-    const double number = ReadLeadingNumber(value);
-    // A text that is not a number reads as zero too; only a written "0..." is a real zero.
-    if (number == 0.0 && value.FirstChar() != '0') {
-        return std::nullopt;
+    const std::optional<double> number = ReadLeadingNumber(CleanValueText(ReadablePart(valueText)));
+    // "-0.0" is the same temperature as "+ 0.0": one zero, with no sign to show.
+    if (number && *number == 0.0) {
+        return 0.0;
     }
     return number;
 }

@@ -25,8 +25,8 @@ inline std::string_view ReadablePart(std::string_view cellText) {
 // before it is skipped, and a sign standing apart from its digits («- 12.5»)
 // is joined to them. The number is read the way C strtod reads it, with "."
 // as the decimal point in every locale, and whatever follows it (the unit)
-// is ignored. A text that reads as zero counts only when it begins with the
-// digit "0", so a lone sign, a row of dashes or a signed zero gives nothing.
+// is ignored. Only a text that does not read as a number (a lone sign, a row
+// of dashes, a word) gives nothing; every zero («+ 0.0», «-0.0», «0.0») is 0.
 //
 // The cell text is taken as raw bytes; it need not end with a NUL. Only its
 // readable part is looked at.

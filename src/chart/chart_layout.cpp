@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "chart/chart_palette.h"
 #include "chart/chart_range.h"
 #include "chart/chart_view.h"
-#include "chart/classic_locale.h"
+#include "chart/degree_text.h"
 #include "chart/series_points.h"
 
 namespace zek::chart {
@@ -72,36 +71,66 @@ void AddCaptions(ChartPicture& picture) {
          kRowCaption});
 }
 
-void AddRowNumber(ChartPicture& picture, int gridColumn, long long rowNumber) {
+// The number of the row `rowInView` rows into the shown ones, as the table numbers its rows
+// (from 1), at the row's own pixel column.
+void AddRowNumber(ChartPicture& picture, std::size_t firstRow, std::size_t rowInView) {
     const ChartScale& scale = picture.scale;
-    picture.texts.push_back(
-        {{scale.chartOriginX + kGridSpacing * gridColumn, scale.chartAxisY + kTextsBelowXAxis},
-         std::to_string(rowNumber)});
+    picture.texts.push_back({{scale.chartOriginX + RowOffsetPixels(scale, rowInView),
+                              scale.chartAxisY + kTextsBelowXAxis},
+                             std::to_string(firstRow + rowInView + 1)});
 }
 
-// Sets the X step and writes the row numbers, counted from the first row
-// shown. A stretch shorter than the grid is tall gets one row per grid column
-// and the even columns numbered; a longer one is spread over the columns and
-// the odd columns numbered.
-void AddXScale(ChartPicture& picture, std::size_t firstRow) {
-    ChartScale& scale = picture.scale;
-    const int step = RowsPerGridColumn(scale.range.chartPoints, scale.chartXDivs, scale.chartYDivs);
-    if (step == 0) {
-        return;  // no grid column to spread the rows over
-    }
-    scale.chartXStep = step;
-    const auto first = static_cast<long long>(firstRow);
+// Row numbers of the whole table: a table shorter than the grid is tall gets one row per grid
+// column and the even columns numbered; a longer one is spread over the columns and the odd
+// columns numbered. A column right of the last row names no row and gets no number.
+void AddGridColumnNumbers(ChartPicture& picture, RowSpan shown) {
+    const ChartScale& scale = picture.scale;
     const bool oneRowPerColumn = scale.range.chartPoints < scale.chartYDivs;
     for (int column = oneRowPerColumn ? 2 : 1; column < scale.chartXDivs - 1; column += 2) {
-        AddRowNumber(picture, column, first + static_cast<long long>(column) * step);
+        const std::size_t rowInView =
+            static_cast<std::size_t>(column) * static_cast<std::size_t>(scale.chartXStep);
+        if (rowInView >= shown.Size()) break;
+        AddRowNumber(picture, shown.first, rowInView);
+    }
+}
+
+// Row numbers of a stretch: the rows whose number is a multiple of the fewest rows that span
+// two grid columns, so the numbers stand as far apart as the whole table's and move with their
+// rows when the stretch is panned. They keep to the grid columns the whole table numbers.
+void AddStretchNumbers(ChartPicture& picture, RowSpan shown) {
+    const ChartScale& scale = picture.scale;
+    const double rowsApart = std::ceil(2.0 * kGridSpacing * scale.xRows / scale.xPixels);
+    const auto every = static_cast<std::size_t>(std::max(rowsApart, 1.0));
+    const int leftmost = scale.chartOriginX + kGridSpacing;
+    const int rightmost = scale.chartOriginX + kGridSpacing * (scale.chartXDivs - 2);
+    // Row numbers count from 1: row r carries the number r + 1.
+    for (std::size_t number = (shown.first / every + 1) * every; number <= shown.last;
+         number += every) {
+        const std::size_t rowInView = number - 1 - shown.first;
+        const int x = scale.chartOriginX + RowOffsetPixels(scale, rowInView);
+        if (x > rightmost) break;
+        if (x >= leftmost) AddRowNumber(picture, shown.first, rowInView);
+    }
+}
+
+// Sets the row axis (SetRowAxis) for the rows `shown` and writes their numbers under the axis.
+void AddXScale(ChartPicture& picture, RowSpan shown, std::size_t tableRows) {
+    ChartScale& scale = picture.scale;
+    const bool wholeTable = shown.first == 0 && shown.last >= tableRows;
+    SetRowAxis(scale, wholeTable ? scale.range.chartPoints : static_cast<long long>(shown.Size()),
+               wholeTable);
+    if (scale.xRows <= 0.0) {
+        return;  // no grid column to spread the rows over
+    }
+    if (scale.chartXStep > 0) {
+        AddGridColumnNumbers(picture, shown);
+    } else {
+        AddStretchNumbers(picture, shown);
     }
 }
 
 std::string FormatTemperature(float degrees) {
-    char buffer[kYNumberBytes];
-    const ScopedClassicLocale classic;
-    std::snprintf(buffer, sizeof buffer, "%1.1f", static_cast<double>(degrees));
-    return buffer;
+    return FormatDegrees(static_cast<double>(degrees)).substr(0, kYNumberBytes - 1);
 }
 
 // Sets the Y step and writes the temperature of every other horizontal grid
@@ -132,12 +161,13 @@ bool AnySensorOn(std::uint32_t channelMask) {
     return false;
 }
 
-// Tells a user who has not chosen a line yet where to choose one, in the axes' colour.
+// Tells a user who has not chosen a line yet where to choose one, in the axes' colour on the
+// plot's fill.
 void AddChooseSensorsHint(ChartPicture& picture) {
     const ChartScale& scale = picture.scale;
     const PixelPoint centre = {(scale.chartOriginX + scale.chartAxisRight) / 2,
                                (scale.chartAxisTop.y + scale.chartAxisY) / 2};
-    picture.texts.push_back({centre, kChooseSensorsHint, kFrameColour, true});
+    picture.texts.push_back({centre, kChooseSensorsHint, kFrameColour, true, true});
 }
 
 void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows, RowSpan shown,
@@ -152,8 +182,8 @@ void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows, RowS
     for (const int sensor : channelOrder) {
         const auto index = static_cast<std::size_t>(sensor);
         std::vector<PixelPoint>& points = lines[index];
-        // A single point joins nothing and leaves no mark.
-        if (points.size() >= 2) {
+        // A single reading shows as a point.
+        if (!points.empty()) {
             picture.series.push_back({sensor, seriesColours[index], std::move(points)});
         }
     }
@@ -183,14 +213,14 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
     AddCaptions(picture);
 
     picture.scale.range = range;
-    AddXScale(picture, WithinRows(shown, rows.size()).first);
+    AddXScale(picture, WithinRows(shown, rows.size()), rows.size());
     if (!scale.range.HasTemperature()) {
         picture.scale.chartYStep = previousYStep;
         return picture;
     }
     AddYScale(picture);
     picture.scale.plottable =
-        scale.chartXStep > 0 && scale.chartYDivs >= 2 && std::isfinite(scale.chartYStep);
+        scale.xRows > 0.0 && scale.chartYDivs >= 2 && std::isfinite(scale.chartYStep);
     if (!AnySensorOn(channelMask)) AddChooseSensorsHint(picture);
     AddSeries(picture, rows, shown, channelMask);
     picture.drawn = width > 0 && height > 0;

@@ -18,11 +18,13 @@ struct ChartSize {
 
 // Lays out the whole chart for a target of `size`: a 50-pixel grid above and
 // right of the origin (50, height - 40), axis captions, row numbers under
-// every other vertical grid line, temperatures beside every other horizontal
+// every other vertical grid line, each the number the table gives the row
+// drawn above it (counted from 1), temperatures beside every other horizontal
 // one, and the line of each sensor whose bit is set in `channelMask`, drawn
-// in channelOrder. `rows` are the readings of the filled table rows. While no
-// sensor's bit is set, a hint centred in the plot, in the axes' colour, tells
-// the user to choose sensors with the tools below.
+// in channelOrder; a sensor with a single reading gets a line of one point.
+// `rows` are the readings of the filled table rows. While no sensor's bit is
+// set, a hint centred in the plot, in the axes' colour on the plot's fill,
+// tells the user to choose sensors with the tools below.
 //
 // A table without any accepted temperature gives a picture that is not drawn.
 //
@@ -39,8 +41,9 @@ struct ChartSize {
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          std::uint32_t channelMask);
 // The same with the range already found (ComputeRange), so a caller that keeps it does not
-// scan the rows twice, for the rows `shown` only: `range` is theirs, the row numbers count from
-// the first of them and the lines cover them alone; the default, every row, is the whole
+// scan the rows twice, for the rows `shown` only: `range` is theirs, the lines cover them
+// alone and, unless they are every row, fill the X axis from end to end, with the numbers of
+// evenly spaced rows under their points (SetRowAxis); the default, every row, is the whole
 // chart above. Only a range holding a temperature sets the Y step: without one the picture
 // keeps `previousYStep`, the step of the drawing before.
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,

@@ -44,6 +44,8 @@ inline constexpr RgbColour kTextColour = 0xFFFFFF;
 inline constexpr int kFramePenWidth = 2;  // frame and both axes
 inline constexpr int kGridPenWidth = 1;
 inline constexpr int kSeriesPenWidth = 2;
+// A sensor line of a single reading is a dot of this radius.
+inline constexpr int kSeriesDotRadius = 3;
 // The readout over the plot: a thin marker at the row under the pointer, and a box of the
 // plot's colours this far inside the plot's top corner, its lines this far inside the box.
 inline constexpr RgbColour kReadoutMarkerColour = 0xFFFFFF;

@@ -10,19 +10,21 @@
 namespace zek::chart {
 
 // A caption, a number or a hint (UTF-8); `topLeft` is the top left corner of the text, or
-// its centre when `centred`.
+// its centre when `centred`. A `filled` text stands on a box of the plot's fill, so no grid
+// line runs through its letters.
 struct ChartText {
     PixelPoint topLeft;
     std::string text;
     RgbColour colour = kTextColour;
     bool centred = false;
+    bool filled = false;
 };
 
 // One sensor's line, drawn with a single polyline call.
 struct SeriesLine {
     int sensor = 0;
     RgbColour colour = 0;
-    std::vector<PixelPoint> points;  // at least two
+    std::vector<PixelPoint> points;  // at least one: a single reading is drawn as a dot
 };
 
 // Everything one drawing of the chart puts on its target, in drawing order:

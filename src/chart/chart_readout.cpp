@@ -1,9 +1,8 @@
 #include "chart/chart_readout.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "chart/classic_locale.h"
+#include "chart/degree_text.h"
 
 namespace zek::chart {
 namespace {
@@ -24,14 +23,6 @@ std::string Latin1ToUtf8(std::string_view bytes) {
             text += static_cast<char>(0x80 | (code & 0x3F));
         }
     }
-    return text;
-}
-
-std::string FormatDegrees(double degrees) {
-    const ScopedClassicLocale classic;
-    const int length = std::snprintf(nullptr, 0, "%.1f", degrees);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.1f", degrees);
     return text;
 }
 

@@ -18,7 +18,15 @@ struct ChartScale {
     int chartAxisY = 0;
     int chartXDivs = 0;       // vertical grid lines
     int chartYDivs = 0;       // horizontal grid lines
-    int chartXStep = 0;       // table rows per grid column; 0 when none can be formed
+    // Table rows per grid column while the whole table is shown; 0 for a stretch of it, or
+    // when none can be formed.
+    int chartXStep = 0;
+    // The row axis, as the sensor lines and the row numbers use it: the row `i` rows into
+    // the shown ones lies trunc(i / xRows * xPixels) pixels right of the Y axis. The whole
+    // table takes chartXStep rows per grid column; a stretch fills the axis, its first row
+    // on the Y axis and its last at the axis' right end. xRows is 0 when no scale forms.
+    double xRows = 0.0;
+    int xPixels = kGridSpacing;
     float chartYStep = 0.0F;  // degrees per grid row
     // Whether both steps are formed and finite, so that readings can be placed.
     bool plottable = false;

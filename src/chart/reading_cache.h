@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,9 @@ namespace zek::chart {
 // never comes back to a row with other contents (a table-wide count of
 // writes does both). A refresh reads again exactly the rows whose stamp
 // differs from the one it read them at, and rows it has not held before.
+// Rows deleted from the table's front (a full table dropping its oldest row)
+// move every row up with its stamp: the rows held move up with them and are
+// not read again.
 class ReadingCache {
 public:
     // `columns`: how many cells of each row hold readings (the table's columns).
@@ -31,13 +35,31 @@ public:
     const std::vector<RowReadings>& Rows() const { return rows_; }
 
 private:
+    // Finds the table's first row among the rows held by its stamp and drops the rows
+    // held before it. Only saves reading: the refresh checks every row's stamp after it.
+    template <typename Table>
+    void FollowFrontDeletion(const Table& table);
+
     int columns_;
     std::vector<RowReadings> rows_;
     std::vector<std::uint64_t> stamps_;
 };
 
 template <typename Table>
+void ReadingCache::FollowFrontDeletion(const Table& table) {
+    if (stamps_.empty() || table.RowCount() <= 0) return;
+    const std::uint64_t first = table.RowStamp(0);
+    if (first == stamps_.front()) return;
+    const auto moved = std::find(stamps_.begin() + 1, stamps_.end(), first);
+    if (moved == stamps_.end()) return;
+    const auto deleted = moved - stamps_.begin();
+    rows_.erase(rows_.begin(), rows_.begin() + deleted);
+    stamps_.erase(stamps_.begin(), moved);
+}
+
+template <typename Table>
 std::size_t ReadingCache::Refresh(const Table& table) {
+    FollowFrontDeletion(table);
     const auto tableRows = table.RowCount();
     const std::size_t rowCount = tableRows > 0 ? static_cast<std::size_t>(tableRows) : 0;
     const std::size_t rowsHeld = rows_.size() < rowCount ? rows_.size() : rowCount;

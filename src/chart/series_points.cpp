@@ -71,8 +71,8 @@ void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, 
 }  // namespace
 
 int RowOffsetPixels(const ChartScale& scale, std::size_t rowInView) {
-    const double columns = static_cast<double>(rowInView) / scale.chartXStep;
-    return TruncateToPixels(columns * kGridSpacing);
+    const double spans = static_cast<double>(rowInView) / scale.xRows;
+    return TruncateToPixels(spans * scale.xPixels);
 }
 
 std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,

@@ -15,7 +15,7 @@ namespace zek::chart {
 // Where one sensor's line passes over the rows `shown`, in row order.
 //
 // Row r with temperature v lies at
-//   x = chartOriginX + trunc((r - shown.first) / chartXStep * 50)
+//   x = chartOriginX + trunc((r - shown.first) / xRows * xPixels)
 //   y = chartOriginY - 50 - trunc((v - chartMin) / chartYStep * 50),
 // so chartMin sits on the lowest grid line. The first point of a line
 // reduces v to a 32-bit float before subtracting, every later point reduces

@@ -251,8 +251,7 @@ SessionRows ReadSessionRows(const std::string& journalPath) {
         return rows;
     }
     rows.ok = true;
-    ClosedRows closed = LastClosedRows(file.bytes, kMaxLoadRows);
-    if (closed.rowsInText > kMaxLoadRows) closed = LastClosedRows(file.bytes, kRecoveredNewestRows);
+    const ClosedRows closed = LastClosedRows(file.bytes, kMaxLoadRows);
     rows.rowsInSession = closed.rowsInText;
     rows.rowsKept = closed.rowsKept;
     rows.text = std::string(closed.text);

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "measure/measurement_table.h"
-
 namespace zek::measure {
 
 inline constexpr const char* kJournalSwitchVariable = "ZEK6418_JOURNAL";
@@ -78,12 +76,8 @@ std::size_t TidySessions(const std::string& folder, std::size_t kept = kSessions
 // The newest session when it was cut off and not yet offered.
 std::optional<std::string> UnofferedCutOffSession(const std::string& folder);
 
-// A session longer than the load takes gives the table this many of its newest rows: the
-// parser's next record then fills the last row and wraps, as in a table it filled itself.
-inline constexpr std::size_t kRecoveredNewestRows = MeasurementTable::kMaxRowIndex;
-
 // The rows of a cut-off session, ready for the loader: its whole rows (a row cut off at the
-// file's end left out), or its newest kRecoveredNewestRows when the load would not take all.
+// file's end left out), or its newest kMaxLoadRows when the load would not take all.
 struct SessionRows {
     bool ok = false;
     int systemError = 0;

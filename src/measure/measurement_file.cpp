@@ -155,13 +155,7 @@ std::string SerializeTable(const MeasurementTable& table) {
 
 void AppendLatestRecords(const MeasurementTable& table, std::size_t count, std::string& text) {
     const std::size_t end = table.RowCount();
-    if (count > end) {
-        // The oldest of them sit at the end of the grid, written before the wrap.
-        const std::size_t wrapEnd = table.WrapEnd();
-        AppendRows(table, wrapEnd - std::min(count - end, wrapEnd), wrapEnd, text);
-        count = end;
-    }
-    AppendRows(table, end - count, end, text);
+    AppendRows(table, end - std::min(count, end), end, text);
 }
 
 ClosedRows LastClosedRows(std::string_view bytes, std::size_t maxRows) {

@@ -13,9 +13,8 @@ namespace zek::measure {
 // row, each followed by this separator; no header and no line breaks.
 inline constexpr char kCellSeparator = ';';
 
-// The most filled rows a load takes: as many as the record parser can ever
-// fill, rows 0 to MeasurementTable::kMaxRowIndex.
-inline constexpr std::size_t kMaxLoadRows = MeasurementTable::kMaxRowIndex + 1;
+// The most filled rows a load takes: as many as the table holds.
+inline constexpr std::size_t kMaxLoadRows = MeasurementTable::kMaxRows;
 
 // Where the progress of a load goes, as range x consumed / total.
 struct ProgressSink {
@@ -35,8 +34,8 @@ struct LoadOutcome {
 std::string SerializeTable(const MeasurementTable& table);
 
 // Appends to `text` the file bytes of the rows of the last `count` records the record parser
-// stored, oldest first, found from `rowCount` back across the parser's wrap. At most one
-// cycle of rows exists to be given.
+// stored, oldest first: the last `count` filled rows. At most the table's rows exist to be
+// given.
 void AppendLatestRecords(const MeasurementTable& table, std::size_t count, std::string& text);
 
 // The whole rows of a text that may end in the middle of a row, as the loader reads them.

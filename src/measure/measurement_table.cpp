@@ -60,16 +60,18 @@ void MeasurementTable::ClearCells() {
 }
 
 bool MeasurementTable::StoreRecord(const RowUpdate& fields) {
-    EnsureRowExists(rowCount_);
     const bool anyField = WritesAnyCell(fields);
+    if (anyField && rowCount_ >= kMaxRows) {
+        // The newest rows stay in order: the oldest leaves the top, the new one comes last.
+        DeleteRows(0, 1);
+        --rowCount_;
+        ++rowsDropped_;
+    }
+    EnsureRowExists(rowCount_);
     if (anyField) {
         WriteRow(rowCount_, fields);
         ++recordsStored_;
         ++rowCount_;
-        if (rowCount_ > kMaxRowIndex) {
-            wrapEnd_ = rowCount_;
-            rowCount_ = 0;
-        }
     }
     ++version_;
     return anyField;

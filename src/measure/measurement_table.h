@@ -14,13 +14,15 @@ namespace zek::measure {
 // exact bytes the thermometer or a file gave, and the row cursor `rowCount`.
 //
 // Rows are only ever appended at the end or deleted from the front, so a view
-// of the table can follow it by comparing Rows() before and after a call.
+// of the table can follow it by comparing Rows() and RowsDropped() before and
+// after a call.
 class MeasurementTable {
 public:
     // The grid starts with this many empty rows.
     static constexpr std::size_t kInitialRows = 20;
-    // The last row the record parser fills before it wraps back to row 0.
-    static constexpr std::size_t kMaxRowIndex = 65534;
+    // The most filled rows the table holds: a load takes no more, and once records have
+    // filled them, each new record drops the oldest row from the front.
+    static constexpr std::size_t kMaxRows = 65534;
 
     MeasurementTable();
 
@@ -31,12 +33,11 @@ public:
     // Changes with every modification, so a reader can tell its copy is stale.
     std::uint64_t Version() const { return version_; }
     // Rows the record parser has filled since the table was made; never goes back, so the
-    // difference across a call counts the records it stored, also across the wrap.
+    // difference across a call counts the records it stored, also once the table is full.
     std::uint64_t RecordsStored() const { return recordsStored_; }
-    // One past the last row the parser filled before it last wrapped to row 0: the rows of
-    // the latest records run from there back, then from `rowCount` down to 0. Only a table
-    // loaded with more rows than the parser fills wraps after a row beyond kMaxRowIndex.
-    std::size_t WrapEnd() const { return wrapEnd_; }
+    // Rows a record has dropped from the front of the full table since the table was made;
+    // never goes back, so the difference across a call tells how far every row moved up.
+    std::uint64_t RowsDropped() const { return rowsDropped_; }
 
     // Tells a reader which rows changed since it last looked: a row's stamp is
     // new after every write into it, kEmptyRowStamp while it is empty, and
@@ -61,9 +62,10 @@ public:
     // Every cell becomes empty; the rows and `rowCount` stay.
     void ClearCells();
 
-    // The record parser's write: adds a row first when `rowCount` has reached
-    // the grid's end, writes the fields into row `rowCount` and, when at least
-    // one field was given, advances `rowCount`, wrapping to 0 after kMaxRowIndex.
+    // The record parser's write: when at least one field was given and the table
+    // holds kMaxRows filled rows, drops the oldest row first; adds a row when
+    // `rowCount` has reached the grid's end, writes the fields into row
+    // `rowCount` and, when at least one field was given, advances `rowCount`.
     // Returns whether a row was filled.
     bool StoreRecord(const RowUpdate& fields);
 
@@ -98,7 +100,7 @@ private:
     std::size_t rowCount_ = 0;
     std::uint64_t version_ = 0;
     std::uint64_t recordsStored_ = 0;
-    std::size_t wrapEnd_ = kMaxRowIndex + 1;
+    std::uint64_t rowsDropped_ = 0;
 };
 
 }  // namespace zek::measure

@@ -30,6 +30,9 @@ public:
     // At the close: ends the session and gives the writer a bounded moment to finish.
     void Close();
 
+    // Whether the open session's rows go to disk.
+    bool Journaling() const { return sessionOpen_ && journaling_; }
+
     // The first fault of a session, once; empty when nothing new went wrong.
     std::optional<JournalFault> TakeFault();
     // Everything handed over has reached the file; false when `bound` passed first.

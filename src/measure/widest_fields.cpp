@@ -26,6 +26,7 @@ std::vector<std::string> WidestFieldTexts(std::size_t column) {
     return texts;
 }
 
-std::string WidestRowNumber() { return std::to_string(MeasurementTable::kMaxRowIndex + 1); }
+// A full table after a load keeps one empty row after its last filled one.
+std::string WidestRowNumber() { return std::to_string(MeasurementTable::kMaxRows + 1); }
 
 }  // namespace zek::measure

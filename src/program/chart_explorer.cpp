@@ -23,6 +23,7 @@ void ShowView(const chart::ChartView& view) {
     const bool changed =
         chart::ShownRows(view, tableRows) != chart::ShownRows(chart.view, tableRows);
     chart.view = view;
+    chart.view.rowsDropped = state().table.RowsDropped();
     if (changed) RedrawChart();
 }
 
@@ -74,7 +75,8 @@ void ShowWholeTable() {
 
 void FollowTableRows(bool live) {
     ChartState& chart = state().chart;
-    chart.view = chart::FollowTable(chart.view, state().table.RowCount(), live);
+    chart.view =
+        chart::FollowTable(chart.view, state().table.RowCount(), state().table.RowsDropped(), live);
 }
 
 }  // namespace zek::program

@@ -10,7 +10,9 @@
 namespace zek::program {
 
 MeasurementGridTable::MeasurementGridTable(const measure::MeasurementTable& table)
-    : table_(table), shownRows_(static_cast<int>(table.Rows())) {}
+    : table_(table),
+      shownRows_(static_cast<int>(table.Rows())),
+      shownDropped_(table.RowsDropped()) {}
 
 wxString MeasurementGridTable::GetValue(int row, int col) {
     const std::string_view bytes =
@@ -63,6 +65,15 @@ void ShowRow(wxGrid& grid, int row) {
     grid.MakeCellVisible(row, column);
 }
 
+// The grid scrolls by whole rows (its scroll line is a row's height), so scrolling up by the
+// rows deleted from the front keeps the rows the user reads where they were.
+void ScrollUpByRows(wxGrid& grid, std::uint64_t rows) {
+    int x = 0;
+    int y = 0;
+    grid.GetViewStart(&x, &y);
+    grid.Scroll(x, rows >= static_cast<std::uint64_t>(y) ? 0 : y - static_cast<int>(rows));
+}
+
 }  // namespace
 
 void MeasurementGridTable::Sync() {
@@ -74,6 +85,8 @@ void MeasurementGridTable::Sync() {
     }
     const bool following = LastRowInView(*grid);
     const int rowsBefore = shownRows_;
+    // A full table drops its oldest rows as records come: every row moved up.
+    const std::uint64_t rowsDropped = table_.RowsDropped() - shownDropped_;
     if (rows < shownRows_) {
         wxGridTableMessage deleted(this, wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, shownRows_ - rows);
         shownRows_ = rows;
@@ -83,9 +96,9 @@ void MeasurementGridTable::Sync() {
         shownRows_ = rows;
         grid->ProcessTableMessage(appended);
     }
-    // Rows deleted from the front or a cursor moved back (a clear, a load, a wrap past the
-    // last row) change rows everywhere; records only write new rows at the cursor.
-    if (rows < rowsBefore || table_.RowCount() < shownRowCount_) {
+    // Rows deleted from the front or a cursor moved back (a clear, a load, a full table's
+    // dropped rows) change rows everywhere; records only write new rows at the cursor.
+    if (rows < rowsBefore || table_.RowCount() < shownRowCount_ || rowsDropped > 0) {
         grid->ForceRefresh();
     } else {
         RepaintWrittenRowsInView(*grid);
@@ -93,8 +106,10 @@ void MeasurementGridTable::Sync() {
     shownRowCount_ = table_.RowCount();
     shownStamp_ = table_.LastStamp();
     shownVersion_ = table_.Version();
+    shownDropped_ = table_.RowsDropped();
     lastSync_ = std::chrono::steady_clock::now();
     if (following && rows > rowsBefore) ShowRow(*grid, rows - 1);
+    if (!following && rowsDropped > 0) ScrollUpByRows(*grid, rowsDropped);
 }
 
 void MeasurementGridTable::SyncStream() {

@@ -34,7 +34,8 @@ public:
 
     // Brings the grid in line with the table after the core has changed it: rows are only
     // ever appended at the end or deleted from the front. Only what changed in view is
-    // repainted, and a view that showed the last row moves on to show the new last row.
+    // repainted, a view that showed the last row moves on to show the new last row, and one
+    // that did not keeps its rows in view while a full table drops its oldest.
     void Sync();
     // The same for a stream of records, at most once per kStreamSyncInterval: a change held
     // back is brought in by a later call.
@@ -55,6 +56,7 @@ private:
     std::size_t shownRowCount_ = 0;
     std::uint64_t shownStamp_ = measure::MeasurementTable::kEmptyRowStamp;
     std::uint64_t shownVersion_ = 0;
+    std::uint64_t shownDropped_;
     std::chrono::steady_clock::time_point lastSync_{};
     std::array<wxString, measure::kColumns> colLabels_;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Every message box of the program: modal, with no parent window; texts are UTF-8.
+// Every message box of the program: modal, with no parent window; texts are UTF-8. A question's
+// buttons speak Polish whatever the desktop's language.
 
 #include <wx/msgdlg.h>
 
@@ -7,6 +8,7 @@ namespace zek::program {
 
 inline int ShowMessageBox(const wxString& message, const char* caption, long style) {
     wxMessageDialog dialog(nullptr, message, wxString::FromUTF8(caption), style);
+    if ((style & wxYES_NO) != 0) dialog.SetYesNoLabels("Tak", "Nie");
     return dialog.ShowModal();
 }
 

@@ -38,6 +38,9 @@ constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
 constexpr const char* kEarlierContentsLost =
     "\nNie udało się zachować w całości poprzedniej zawartości pliku.";
 
+// The table's row limit as the messages name it.
+const std::string kTableRows = std::to_string(zek::measure::MeasurementTable::kMaxRows);
+
 std::string LocalPath(const wxString& path) { return std::string(path.fn_str()); }
 
 // The allocator keeps what is freed for reuse, and once a big block has come and gone it
@@ -107,6 +110,7 @@ void ObslugaUART::ClearTable() {
         s.table.ClearTable();
     }
     s.journal.EndSession();
+    s.fullTableNotice.Rearm();
     ReturnFreedMemory();
     s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
     zek::program::RefreshMeasurementGrid();
@@ -115,6 +119,7 @@ void ObslugaUART::ClearTable() {
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
     s.journal.EndSession();
+    s.fullTableNotice.Rearm();
     s.table.ClearForLoad();
     ReturnFreedMemory();
     s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
@@ -144,24 +149,26 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     ReturnFreedMemory();
     zek::program::ShowFirstMeasurementRow();
     if (outcome.rowsLimitReached) {
-        ShowMessageBox(
+        const std::string text =
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"
-            "Wczytano pierwsze 65535 wierszy.",
-            "Informacja", wxOK | wxICON_INFORMATION);
+            "Wczytano pierwsze " +
+            kTableRows + " wierszy.";
+        ShowMessageBox(text.c_str(), "Informacja", wxOK | wxICON_INFORMATION);
     }
     RedrawChartIfShown();
 }
 
 void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows) {
-    static_assert(zek::measure::kRecoveredNewestRows == 65534, "the message names the number");
     auto& s = state();
     s.journal.EndSession();
+    s.fullTableNotice.Rearm();
     s.table.ClearForLoad();
     LoadIntoTable(rows.text);
     if (rows.newestOnly()) {
-        ShowMessageBox(
-            "Sesja zawiera więcej pomiarów, niż mieści tabela. Wczytano ostatnie 65534 wierszy.",
-            "Informacja", wxOK | wxICON_INFORMATION);
+        const std::string text =
+            "Sesja zawiera więcej pomiarów, niż mieści tabela. Wczytano ostatnie " + kTableRows +
+            " wierszy.";
+        ShowMessageBox(text.c_str(), "Informacja", wxOK | wxICON_INFORMATION);
     }
     RedrawChartIfShown();
 }
@@ -179,7 +186,7 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     const std::string csv = zek::measure::SerializeTableAsCsv(s.table);
 
     wxDirDialog dirDialog(s.dialogParent,
-                          wxString::FromUTF8("Wybór katalogu do zapisu\ndanych pliku z buforu"),
+                          wxString::FromUTF8("Wybór katalogu do zapisu danych pliku z buforu"),
                           folder, 0);
     if (dirDialog.ShowModal() != wxID_OK) return;
     wxFileDialog fileDialog(

@@ -64,12 +64,15 @@ void ObslugaUART::ProcessReceived() {
     if (link.linkActive.load() == 0) return;
     auto& table = state().table;
     const std::uint64_t storedBefore = table.RecordsStored();
+    const std::uint64_t droppedBefore = table.RowsDropped();
     link.TakePending([this](std::string_view pending) {
         return ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size());
     });
-    // Counted, not found by row numbers: the rows wrap to 0 after the last, the journal never.
+    // Counted, not found by row numbers: a full table drops its oldest rows, the journal never.
     state().journal.RecordsStored(
         table, static_cast<std::size_t>(table.RecordsStored() - storedBefore));
+    state().fullTableNotice.RowsDropped(table.RowsDropped() - droppedBefore,
+                                        state().journal.Journaling());
     // The grid follows at its own pace; rows an earlier tick held back come in now.
     zek::program::FollowMeasurementStream();
 }

@@ -7,6 +7,7 @@
 #include "link/link_shared.h"
 #include "measure/measurement_table.h"
 #include "program/chart_state.h"
+#include "program/full_table_notice.h"
 #include "program/session_journal.h"
 
 class wxGauge;
@@ -45,6 +46,8 @@ struct ProgramState {
     measure::MeasurementTable table;
     // Every row the record parser stores, also on disk.
     SessionJournal journal;
+    // Tells the user once when the full table begins to drop its oldest rows.
+    FullTableNotice fullTableNotice;
 
     ChartState chart;
 };

@@ -24,6 +24,9 @@ public:
     // At the program's close: ends the session and gives the writer a moment to finish.
     void Close();
 
+    // Whether the open session's rows go to disk.
+    bool Journaling() const { return recorder_.Journaling(); }
+
     // The warning of a session whose journal failed, once no modal dialog is open.
     void ShowPendingWarning();
 

@@ -42,7 +42,12 @@ void DrawChartText(wxDC& dc, const zek::chart::ChartText& text) {
         at -= wxPoint(extent.GetWidth() / 2, extent.GetHeight() / 2);
     }
     dc.SetTextForeground(ToColour(text.colour));
+    if (text.filled) {
+        dc.SetTextBackground(ToColour(zek::chart::kPlotFillColour));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    }
     dc.DrawText(shown, at);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 }
 
 wxFont ChartFont() {
@@ -137,8 +142,8 @@ void Wykresy::DrawSelectedSeries(wxDC& dc, std::int8_t count, int mask) {
     }
 }
 
-// Draws the sensor's line as the last layout placed it; a sensor the layout gave no line
-// (switched off, or fewer than two values) leaves no mark.
+// Draws the sensor's line as the last layout placed it, a single reading as a dot; a sensor
+// the layout gave no line (switched off, or without a value) leaves no mark.
 void Wykresy::DrawSeries(int sensor, wxDC& dc, std::int8_t columns) {
     using namespace zek::chart;
     if (columns <= 0) return;
@@ -153,6 +158,11 @@ void Wykresy::DrawSeries(int sensor, wxDC& dc, std::int8_t columns) {
     // Mitred joins: round ones are the costliest part of stroking a long polyline.
     pen.SetJoin(wxJOIN_MITER);
     dc.SetPen(pen);
+    if (points.size() == 1) {
+        dc.SetBrush(wxBrush(pen.GetColour()));
+        dc.DrawCircle(points.front(), kSeriesDotRadius);
+        return;
+    }
     dc.DrawLines(static_cast<int>(points.size()), points.data());
 }
 

@@ -141,16 +141,12 @@ void GUIFrame::BuildTextPage() {
                                 false, wxEmptyString));
     textPageSizer->Add(m_titleText, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
-    auto* gridSizer = new wxBoxSizer(wxVERTICAL);
-    // The horizontal scroll bar appears only when the window is too narrow for the table.
+    // The horizontal scroll bar appears only when the screen is too narrow for the table.
     m_measurementGrid = new wxGrid(m_textPage, wxID_ANY, wxDefaultPosition, wxSize(-1, kGridHeight),
                                    wxVSCROLL | wxHSCROLL | wxSIMPLE_BORDER);
     SetUpGrid();
-    // The toolkit rejects centring an expanding item; centring has no effect on it anyway.
-    // The grid takes the page's width up to the table's own (its largest size).
-    gridSizer->Add(m_measurementGrid, 1, wxALL | wxEXPAND, 2);
-    textPageSizer->Add(gridSizer, 0, wxEXPAND, 5);
-    textPageSizer->Add(0, 0, 1, wxEXPAND, 5);
+    // The grid takes the page's free space, so a larger window shows more rows.
+    textPageSizer->Add(m_measurementGrid, 1, wxALL | wxEXPAND, 2);
 
     auto* portRowSizer = new wxBoxSizer(wxHORIZONTAL);
     m_comStatusText = new wxTextCtrl(m_textPage, wxID_ANY, wxEmptyString, wxDefaultPosition,
@@ -172,8 +168,7 @@ void GUIFrame::BuildTextPage() {
                                        wxEmptyString));
     portRowSizer->Add(m_portSettingsText, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT,
                       5);
-    textPageSizer->Add(portRowSizer, 1, wxEXPAND, 5);
-    textPageSizer->Add(0, 0, 1, wxEXPAND, 5);
+    textPageSizer->Add(portRowSizer, 0, wxEXPAND, 5);
 
     m_textPage->SetSizer(textPageSizer);
     m_textPage->Layout();
@@ -203,6 +198,9 @@ void GUIFrame::SetUpGrid() {
     // One height for every row, also the rows appended later: the grid then keeps no
     // per-row sizes to extend with each record.
     grid->SetDefaultRowSize(kRowHeight, true);
+    // Scrolled by whole rows, the grid can keep the rows in view exactly where they were
+    // while a full table drops its oldest.
+    grid->SetScrollLineY(kRowHeight);
     grid->EnableDragRowSize(false);
     grid->SetRowLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
     grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
@@ -225,34 +223,34 @@ void GUIFrame::SizeGridToData() {
     const int labelWidth = WidthFitting(*grid, grid->GetLabelFont(),
                                         {zek::measure::WidestRowNumber()}, kRowLabelWidth);
     grid->SetRowLabelSize(labelWidth);
-    // Wide enough for every column beside the row numbers and the vertical scroll bar; at
-    // the least the numbers and the times stay in view.
+    // Wide enough for every column beside the row numbers and the vertical scroll bar.
     const int frameWidth = grid->GetWindowBorderSize().GetWidth() +
                            wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
-    const int fullWidth = labelWidth + tableWidth + frameWidth;
-    const int leastWidth = labelWidth + grid->GetColSize(0) + grid->GetColSize(1) + frameWidth;
-    grid->SetMinSize(wxSize(leastWidth, kGridHeight));
-    grid->SetMaxSize(wxSize(fullWidth, kGridHeight));
+    grid->SetMinSize(wxSize(labelWidth + tableWidth + frameWidth, kGridHeight));
 }
 
 void GUIFrame::FitWindowToTable() {
-    // The smallest window keeps every control whole; the grid may scroll sideways then.
-    const wxSize least = Larger(kGivenWindowSize, ClientToWindowSize(GetSizer()->GetMinSize()));
-    SetSizeHints(least, wxDefaultSize);
-    // By default the whole table is in view, as far as the screen's work area allows.
-    const wxSize gridLeast = m_measurementGrid->GetMinSize();
-    m_measurementGrid->SetMinSize(m_measurementGrid->GetMaxSize());
-    m_measurementGrid->InvalidateBestSize();
-    wxSize wanted = Larger(least, ClientToWindowSize(GetSizer()->GetMinSize()));
-    m_measurementGrid->SetMinSize(gridLeast);
-    m_measurementGrid->InvalidateBestSize();
+    // The smallest window keeps every control whole and every column of the table in view,
+    // as far as the screen's work area allows: on a narrower screen the grid gives up width
+    // down to the row numbers with the numbers and the times, and scrolls sideways.
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect workArea =
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    wanted.SetWidth(std::min(wanted.GetWidth(), std::max(workArea.GetWidth(), least.GetWidth())));
-    wanted.SetHeight(
-        std::min(wanted.GetHeight(), std::max(workArea.GetHeight(), least.GetHeight())));
-    SetSize(wanted);
+    const int screenWidth = std::max(workArea.GetWidth(), kGivenWindowSize.GetWidth());
+    wxSize least = Larger(kGivenWindowSize, ClientToWindowSize(GetSizer()->GetMinSize()));
+    if (least.GetWidth() > screenWidth) {
+        wxGrid* grid = m_measurementGrid;
+        const int fewestColumns = grid->GetRowLabelSize() + grid->GetColSize(0) +
+                                  grid->GetColSize(1) +
+                                  wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid);
+        grid->SetMinSize(wxSize(std::max(fewestColumns, grid->GetMinSize().GetWidth() -
+                                                            (least.GetWidth() - screenWidth)),
+                                kGridHeight));
+        grid->InvalidateBestSize();
+        least = Larger(kGivenWindowSize, ClientToWindowSize(GetSizer()->GetMinSize()));
+    }
+    SetSizeHints(least, wxDefaultSize);
+    SetSize(least);
     Layout();
 }
 

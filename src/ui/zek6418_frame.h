@@ -66,7 +66,8 @@ private:
     // At start: asks whether to load the rows of a session cut off last time, then tidies
     // the journal folder.
     void OfferUnfinishedSession();
-    // A journal warning waits here for a moment with no modal dialog open.
+    // A journal warning or the full table's notice waits here for a moment with no modal
+    // dialog open.
     void OnIdle(wxIdleEvent& event);
     void FlipSensor(wxCommandEvent& event, int sensor);
 };

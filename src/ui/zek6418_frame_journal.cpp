@@ -33,5 +33,6 @@ void ZEK6418Frame::OfferUnfinishedSession() {
 
 void ZEK6418Frame::OnIdle(wxIdleEvent& event) {
     state().journal.ShowPendingWarning();
+    state().fullTableNotice.ShowPending();
     event.Skip();
 }

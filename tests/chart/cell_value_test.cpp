@@ -36,9 +36,12 @@ const std::vector<CellCase>& CellCases() {
         {"SignApartFromDigits", "T3=+ 21.7'C", "T3=", 21.7},
         {"NegativeSignApart", "T3=- 0.4'C", "T3=", -0.4},
         {"PlainZeroIsATemperature", "T3=0.0'C", "T3=", 0.0},
-        {"SignedZeroApartIsNothing", "T3=+ 0.0'C", "T3=", std::nullopt},
-        {"PlusZeroIsNothing", "T3=+0.0'C", "T3=", std::nullopt},
-        {"MinusZeroIsNothing", "T3=-0.0'C", "T3=", std::nullopt},
+        // The thermometer sends zero as «+ 0.0»: an ice bath is a temperature like any other.
+        {"DevicesZeroIsZero", "T3=+ 0.0'C", "T3=", 0.0},
+        {"PlusZeroIsZero", "T3=+0.0'C", "T3=", 0.0},
+        {"MinusZeroIsZero", "T3=-0.0'C", "T3=", 0.0},
+        {"MinusZeroApartIsZero", "T3=- 0.0'C", "T3=", 0.0},
+        {"ZeroWithoutAPoint", "T3=0", "T3=", 0.0},
         {"NegativeJoined", "T1=-12.5'C", "T1=", -12.5},
         {"SignFarFromDigits", "T1=+  3.0'C", "T1=", 3.0},
         {"SignBeforePointDropsThePoint", "T1=-.5'C", "T1=", -5.0},
@@ -75,7 +78,7 @@ const std::vector<CellCase>& CellCases() {
         {"LabelMissing", "T1=21.5'C", "T2=", std::nullopt},
         {"LabelAtEnd", "xxT8=", "T8=", std::nullopt},
         {"EmptyCell", "", "T1=", std::nullopt},
-        {"UnderflowReadsAsZero", "T8=1e-999", "T8=", std::nullopt},
+        {"UnderflowReadsAsZero", "T8=1e-999", "T8=", 0.0},
         {"NumberLongerThanAnyDeviceSends", "T8=1" + std::string(80, '0') + "'C", "T8=", 1e80},
         {"LongWhiteSpaceRun", "T8=" + std::string(1000, ' ') + "-7.25'C", "T8=", -7.25},
         // Only a cell's readable part counts, as though the cell ended there.
@@ -98,6 +101,10 @@ void ExpectReading(const CellCase& c) {
     ASSERT_EQ(value.has_value(), c.expected.has_value()) << c.name << ": " << value.value_or(0.0);
     if (value) {
         EXPECT_DOUBLE_EQ(*value, *c.expected) << c.name;
+        // A zero carries no sign, so nothing shows it as «-0.0».
+        if (*value == 0.0) {
+            EXPECT_FALSE(std::signbit(*value)) << c.name;
+        }
     }
 }
 
@@ -152,19 +159,13 @@ TEST(ReadValueTextTest, DecimalsReadExactlyAsStrtodReadsThem) {
         text += tails[random() % tails.size()];
         const double expected = strtod_l(text.c_str(), nullptr, c);
         const std::optional<double> read = ReadValueText(text);
-        if (expected == 0.0 && text[0] != '0') {
-            EXPECT_FALSE(read.has_value()) << text;
-            continue;
-        }
         ASSERT_TRUE(read.has_value()) << text;
         EXPECT_EQ(std::memcmp(&*read, &expected, sizeof expected), 0) << text;
         // A sign joins the digits after it: only a text opening with a digit keeps its value.
         if (text[0] != '.') {
             const std::optional<double> negative = ReadValueText("-" + text);
-            ASSERT_EQ(negative.has_value(), expected != 0.0) << text;
-            if (negative) {
-                EXPECT_EQ(*negative, -expected) << text;
-            }
+            ASSERT_TRUE(negative.has_value()) << text;
+            EXPECT_EQ(*negative, -expected) << text;
         }
     }
     freelocale(c);

@@ -90,9 +90,10 @@ TEST(LayoutChartTest, FewRowsTakeOneGridColumnEach) {
     const std::vector<RowReadings> rows = ClimbingRows(5, 20.3, 24.6);
     const ChartPicture picture = LayoutChart(kPanel, rows, 0);
     EXPECT_EQ(picture.scale.chartXStep, 1);
-    EXPECT_EQ(TextsAtY(picture, 470), (std::vector<std::string>{"nr.pomiaru", "2", "4", "6", "8"}));
-    EXPECT_EQ(PlaceOf(picture, "2"), (PixelPoint{150, 470}));
-    EXPECT_EQ(PlaceOf(picture, "8"), (PixelPoint{450, 470}));
+    // Rows 3 and 5 as the table numbers them, under their points; no number right of the last.
+    EXPECT_EQ(TextsAtY(picture, 470), (std::vector<std::string>{"nr.pomiaru", "3", "5"}));
+    EXPECT_EQ(PlaceOf(picture, "3"), (PixelPoint{150, 470}));
+    EXPECT_EQ(PlaceOf(picture, "5"), (PixelPoint{250, 470}));
     EXPECT_EQ(XsOf(ExactSeriesPoints(picture.scale, rows, 0)),
               (std::vector<int>{50, 100, 150, 200, 250}));
 }
@@ -102,11 +103,13 @@ TEST(LayoutChartTest, ManyRowsAreSpreadOverTheGridColumns) {
     const ChartPicture picture = LayoutChart(kPanel, rows, 0);
     EXPECT_EQ(picture.scale.chartXStep, 3);
     EXPECT_EQ(TextsAtY(picture, 470),
-              (std::vector<std::string>{"nr.pomiaru", "3", "9", "15", "21", "27"}));
-    EXPECT_EQ(PlaceOf(picture, "3"), (PixelPoint{100, 470}));
-    EXPECT_EQ(PlaceOf(picture, "27"), (PixelPoint{500, 470}));
+              (std::vector<std::string>{"nr.pomiaru", "4", "10", "16", "22", "28"}));
+    EXPECT_EQ(PlaceOf(picture, "4"), (PixelPoint{100, 470}));
+    EXPECT_EQ(PlaceOf(picture, "28"), (PixelPoint{500, 470}));
     const std::vector<PixelPoint> points = ExactSeriesPoints(picture.scale, rows, 0);
     ASSERT_EQ(points.size(), 30U);
+    EXPECT_EQ(points[3].x, 100) << "the fourth row stands above «4»";
+    EXPECT_EQ(points[27].x, 500) << "the 28th row stands above «28»";
     EXPECT_EQ(points[29].x, 533);
 }
 
@@ -121,7 +124,7 @@ TEST(LayoutChartTest, EveryRowShownIsTheWholeChart) {
 }
 
 // Rows 10 to 19 of a climb from 20.3 to 24.6 over 30 rows: their own range, their own numbers,
-// their own line from the Y axis on.
+// their own line across the whole X axis, from the Y axis to the axis' right end.
 TEST(LayoutChartTest, AStretchHasItsOwnScaleNumbersAndLine) {
     const std::vector<RowReadings> rows = ClimbingRows(30, 20.3, 24.6);
     const RowSpan stretch = {10, 20};
@@ -130,14 +133,17 @@ TEST(LayoutChartTest, AStretchHasItsOwnScaleNumbersAndLine) {
     EXPECT_EQ(picture.scale.range.chartPoints, 10);
     EXPECT_EQ(picture.scale.range.chartMin, 21.0F);
     EXPECT_EQ(picture.scale.range.chartMax, 24.0F);
-    EXPECT_EQ(picture.scale.chartXStep, 1);
-    EXPECT_EQ(TextsAtY(picture, 470),
-              (std::vector<std::string>{"nr.pomiaru", "11", "13", "15", "17", "19"}));
+    EXPECT_EQ(picture.scale.chartXStep, 0);
+    // 610 pixels for 9 row steps: a number every other row, each under its own row's point.
+    EXPECT_EQ(TextsAtY(picture, 470), (std::vector<std::string>{"nr.pomiaru", "12", "14", "16"}));
     ASSERT_EQ(picture.series.size(), 1U);
     const std::vector<PixelPoint>& line = picture.series[0].points;
     ASSERT_EQ(line.size(), 10U);
     EXPECT_EQ(line.front().x, 50);
-    EXPECT_EQ(line.back().x, 500);
+    EXPECT_EQ(line.back().x, 660);
+    EXPECT_EQ(PlaceOf(picture, "12")->x, line[1].x);
+    EXPECT_EQ(PlaceOf(picture, "14")->x, line[3].x);
+    EXPECT_EQ(PlaceOf(picture, "16")->x, line[5].x);
     EXPECT_EQ(line, ExactSeriesPoints(picture.scale, rows, 0, stretch));
 }
 
@@ -239,8 +245,7 @@ TEST(LayoutChartTest, MaskSelectsTheLinesAndT8IsDrawnLast) {
 
 TEST(LayoutChartTest, NoTemperatureMeansNothingIsDrawn) {
     EXPECT_FALSE(LayoutChart(kPanel, {}, kAllSensors).drawn);
-    EXPECT_FALSE(
-        LayoutChart(kPanel, SensorRows(3, {"------", "+ 0.0'C", "abc"}), kAllSensors).drawn);
+    EXPECT_FALSE(LayoutChart(kPanel, SensorRows(3, {"------", "+", "abc"}), kAllSensors).drawn);
     EXPECT_FALSE(LayoutChart(kPanel, ReadingsOf({{"N:1", "Time:12:00:00"}}), kAllSensors).drawn);
 }
 
@@ -262,18 +267,40 @@ TEST(LayoutChartTest, OneWholeDegreeGetsOneNumberAndTheLowestGridLine) {
     const ChartPicture picture = LayoutChart(kPanel, rows, channelBits[0]);
     EXPECT_EQ(picture.scale.chartYStep, 0.0F);
     EXPECT_EQ(TextsAtY(picture, 405), std::vector<std::string>{"23.0"});
-    EXPECT_EQ(picture.texts.size(), 2U + 4U + 1U);  // captions, row numbers, one temperature
+    EXPECT_EQ(picture.texts.size(), 2U + 1U + 1U);  // captions, row number, one temperature
     ASSERT_EQ(picture.series.size(), 1U);
     for (const PixelPoint& p : picture.series[0].points) {
         EXPECT_EQ(p.y, 410);
     }
 }
 
-TEST(LayoutChartTest, SingleValueLeavesNoMark) {
-    const ChartPicture picture =
-        LayoutChart(kPanel, SensorRows(0, {"21.5", "----", "abc"}), kAllSensors);
+TEST(LayoutChartTest, ASingleReadingIsALineOfOnePoint) {
+    for (const std::vector<std::string>& values :
+         {std::vector<std::string>{"21.5", "----", "abc"}, std::vector<std::string>{"21.5"}}) {
+        const ChartPicture picture = LayoutChart(kPanel, SensorRows(0, values), kAllSensors);
+        EXPECT_TRUE(picture.drawn);
+        ASSERT_EQ(picture.series.size(), 1U);
+        EXPECT_EQ(picture.series[0].points, (std::vector<PixelPoint>{{50, 385}}));
+    }
+}
+
+// An ice bath: every sensor at 0 °C, as the thermometer sends it, gives axes, grid and lines.
+TEST(LayoutChartTest, EverySensorAtZeroIsDrawn) {
+    std::vector<std::vector<std::string>> cells;
+    for (int row = 0; row < 3; ++row) {
+        cells.emplace_back();
+        for (const std::string_view label : sensorLabels) {
+            cells.back().push_back(std::string(label) + "+ 0.0'C");
+        }
+    }
+    const ChartPicture picture = LayoutChart(kPanel, ReadingsOf(cells), kAllSensors);
     EXPECT_TRUE(picture.drawn);
-    EXPECT_TRUE(picture.series.empty());
+    EXPECT_TRUE(picture.scale.plottable);
+    EXPECT_EQ(TextsAtY(picture, 405), std::vector<std::string>{"0.0"});
+    ASSERT_EQ(picture.series.size(), kSensorCount);
+    for (const SeriesLine& line : picture.series) {
+        EXPECT_EQ(line.points, (std::vector<PixelPoint>{{50, 410}, {100, 410}, {150, 410}}));
+    }
 }
 
 TEST(LayoutChartTest, LineJoinsTheAcceptedValuesInScanOrder) {

@@ -47,9 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"SameWholeValues", {"23.0", "+ 23", "23.00"}, 23.0F, 23.0F},
         RangeCase{"BelowZero", {"- 5.5'C", "-2.1'C"}, -6.0F, -2.0F},
         RangeCase{"UnreadableCellsDoNotDisturb",
-                  {"------", "+21.5'C", "abc", "+ 0.0'C", "22.2"},
+                  {"------", "+21.5'C", "abc", "- - -", "22.2"},
                   21.0F,
                   23.0F},
+        RangeCase{"ZeroIsATemperature", {"+ 0.0'C", "-0.0'C", "0.0", "+ 10.0'C"}, 0.0F, 10.0F},
+        RangeCase{"OnlyZeros", {"+ 0.0'C", "- 0.0'C"}, 0.0F, 0.0F},
         // The first value opens the range by comparison with the "none yet" mark itself.
         RangeCase{"FirstValueOfMinus300IsNotKept", {"-300", "+20.5'C"}, 20.0F, 21.0F},
         RangeCase{"ZeroCounts", {"0.0'C", "+3.5'C"}, 0.0F, 4.0F}),
@@ -78,7 +80,7 @@ TEST(ComputeRangeTest, EveryLabelOfAHandEditedCellCounts) {
 }
 
 TEST(ComputeRangeTest, OnlyUnreadableCellsGiveNoTemperature) {
-    EXPECT_FALSE(ComputeRange(SensorRows(0, {"------", "- - -", "+ 0.0"})).HasTemperature());
+    EXPECT_FALSE(ComputeRange(SensorRows(0, {"------", "- - -", "+"})).HasTemperature());
 }
 
 }  // namespace

@@ -85,6 +85,22 @@ TEST(ReadoutTest, RowNumberTimeThenEachShownSensorWithTheViewsStatistics) {
     }
 }
 
+// An ice bath: zeros in the thermometer's form are readings like any other, and a mean that
+// rounds to zero shows no sign.
+TEST(ReadoutTest, ZerosCountAndAMeanNearZeroShowsNoSign) {
+    const std::vector<RowReadings> rows = ReadingsOf({
+        {"N:1", "Time:1", "T1=+ 0.0'C", "T2=- 0.1'C"},
+        {"N:2", "Time:2", "T1=- 0.0'C", "T2=+ 0.0'C"},
+        {"N:3", "Time:3", "T1=0.0'C", "T2=+ 0.0'C"},
+        {"N:4", "Time:4", "T1=+ 10.0'C", "T2=+ 0.0'C"},
+    });
+    const std::vector<ReadoutLine> lines =
+        ReadoutLines("N:2", "Time:2", rows[1], ComputeStatistics(rows, {0, 4}), 0x03);
+    EXPECT_EQ(Texts(lines),
+              (std::vector<std::string>{"N:2  Time:2", "T1 0.0   min 0.0  śr. 2.5  max 10.0",
+                                        "T2 0.0   min -0.1  śr. 0.0  max 0.0"}));
+}
+
 TEST(ReadoutTest, OnlyTheShownSensorsInDrawingOrder) {
     const std::vector<RowReadings> rows = Rows();
     const std::vector<ReadoutLine> lines =

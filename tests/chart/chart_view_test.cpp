@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -90,6 +91,41 @@ TEST(ZoomTest, PointerOnTheLeftAxisKeepsTheFirstRow) {
     EXPECT_EQ(ShownRows(view, 2000), (RowSpan{400, 1040}));
 }
 
+// The pointer on the newest rows: a zoom ends the view on the last row, however the pointer's
+// pixel column rounds, so that the view goes on following new rows.
+TEST(ZoomTest, AZoomAtTheNewestRowsReachesTheLastRow) {
+    constexpr std::size_t kRows = 1000;
+    const std::vector<RowReadings> rows = Table(kRows);
+    RowSpan shown = {0, kRows};
+    ChartScale scale = ScaleOf(rows, shown);
+    const int newest = RowPixelX(scale, shown, kRows - 1);
+    for (const int x : {newest, newest - 1}) {
+        const ChartView view = ZoomView(scale, shown, kRows, x, 1);
+        EXPECT_EQ(ShownRows(view, kRows).last, kRows) << "pointer at " << x;
+        EXPECT_EQ(ShownRows(FollowTable(view, kRows + 3, 0, true), kRows + 3).last, kRows + 3);
+    }
+    // Three notches at the axis' right end, one after another.
+    for (int notch = 0; notch < 3; ++notch) {
+        shown = ShownRows(ZoomView(scale, shown, kRows, kAxisRight, 1), kRows);
+        EXPECT_EQ(shown.last, kRows) << "notch " << notch;
+        scale = ScaleOf(rows, shown);
+    }
+    // A pointer well inside the view leaves the end behind, as it should.
+    const RowSpan inside = ShownRows(ZoomView(scale, shown, kRows, kMiddle, 1), kRows);
+    EXPECT_LT(inside.last, kRows);
+}
+
+// A stretch fills the X axis: its first row on the Y axis, its last at the axis' right end.
+TEST(ZoomTest, AStretchFillsTheAxis) {
+    const std::vector<RowReadings> rows = Table(1000);
+    for (const RowSpan shown : {RowSpan{480, 490}, RowSpan{100, 139}, RowSpan{0, 999}}) {
+        const ChartScale scale = ScaleOf(rows, shown);
+        EXPECT_EQ(RowPixelX(scale, shown, shown.first), kAxisLeft);
+        EXPECT_EQ(RowPixelX(scale, shown, shown.last - 1), kAxisRight);
+        EXPECT_EQ(NearestRow(scale, shown, kAxisRight), shown.last - 1);
+    }
+}
+
 TEST(ZoomTest, NothingToZoomWithoutAScale) {
     ChartScale unplottable;
     const ChartView view = ZoomView(unplottable, {0, 100}, 100, kMiddle, 1);
@@ -107,7 +143,7 @@ std::ostream& operator<<(std::ostream& out, const PanCase& c) { return out << c.
 
 class PanTest : public testing::TestWithParam<PanCase> {};
 
-// 100 rows across 13 grid columns: 8 rows per 50 pixels.
+// 100 rows across the 670 pixels of the X axis: 99 / 670 rows per pixel.
 TEST_P(PanTest, RowsFollowThePointerAndStayInTheTable) {
     const PanCase& c = GetParam();
     const std::vector<RowReadings> rows = Table(1000);
@@ -118,8 +154,9 @@ TEST_P(PanTest, RowsFollowThePointerAndStayInTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PanTest,
-    testing::Values(PanCase{"RightShowsEarlierRows", {500, 600}, 50, {492, 592}},
-                    PanCase{"LeftShowsLaterRows", {500, 600}, -100, {516, 616}},
+    testing::Values(PanCase{"RightShowsEarlierRows", {500, 600}, 50, {493, 593}},
+                    PanCase{"LeftShowsLaterRows", {500, 600}, -100, {515, 615}},
+                    PanCase{"WithinAPixelColumnOfTheEndReachesIt", {800, 900}, -676, {900, 1000}},
                     PanCase{"NoMoveNoChange", {500, 600}, 0, {500, 600}},
                     PanCase{"StopsAtTheFirstRow", {10, 110}, 5000, {0, 100}},
                     PanCase{"StopsAtTheLastRow", {850, 950}, -5000, {900, 1000}},
@@ -130,6 +167,7 @@ struct FollowCase {
     const char* name;
     ChartView view;
     std::size_t tableRows;
+    std::uint64_t rowsDropped;  // by the table, since it was made
     bool live;
     ChartView expected;
 };
@@ -140,7 +178,7 @@ class FollowTest : public testing::TestWithParam<FollowCase> {};
 
 TEST_P(FollowTest, StretchAtTheEndFollowsWhileLive) {
     const FollowCase& c = GetParam();
-    const ChartView view = FollowTable(c.view, c.tableRows, c.live);
+    const ChartView view = FollowTable(c.view, c.tableRows, c.rowsDropped, c.live);
     EXPECT_EQ(view.wholeTable, c.expected.wholeTable);
     EXPECT_EQ(ShownRows(view, c.tableRows), ShownRows(c.expected, c.tableRows));
     EXPECT_EQ(view.tableRows, c.tableRows);
@@ -149,21 +187,55 @@ TEST_P(FollowTest, StretchAtTheEndFollowsWhileLive) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FollowTest,
     testing::Values(
-        FollowCase{"WholeTableGrows", {true, {}, 100}, 120, false, {true, {}, 120}},
-        FollowCase{"LiveEndMovesOn", {false, {90, 100}, 100}, 120, true, {false, {110, 120}, 120}},
-        FollowCase{"EndStaysWhenNotLive", {false, {90, 100}, 100}, 120, false,
-                   {false, {90, 100}, 120}},
-        FollowCase{"MiddleStaysWhileLive", {false, {40, 60}, 100}, 120, true,
-                   {false, {40, 60}, 120}},
-        FollowCase{"NoNewRowNoMove", {false, {90, 100}, 100}, 100, true, {false, {90, 100}, 100}},
-        FollowCase{"ClearedTableIsWhole", {false, {90, 100}, 100}, 0, true, {true, {}, 0}},
-        FollowCase{"WrappedTableIsWhole", {false, {65000, 65534}, 65534}, 3, true, {true, {}, 3}}),
+        FollowCase{"WholeTableGrows", {true, {}, 100}, 120, 0, false, {true, {}, 120}},
+        FollowCase{
+            "LiveEndMovesOn", {false, {90, 100}, 100}, 120, 0, true, {false, {110, 120}, 120}},
+        FollowCase{
+            "EndStaysWhenNotLive", {false, {90, 100}, 100}, 120, 0, false, {false, {90, 100}, 120}},
+        FollowCase{
+            "MiddleStaysWhileLive", {false, {40, 60}, 100}, 120, 0, true, {false, {40, 60}, 120}},
+        FollowCase{
+            "NoNewRowNoMove", {false, {90, 100}, 100}, 100, 0, true, {false, {90, 100}, 100}},
+        FollowCase{"ClearedTableIsWhole", {false, {90, 100}, 100}, 0, 0, true, {true, {}, 0}},
+        FollowCase{
+            "ReplacedTableIsWhole", {false, {90, 100}, 100, 7}, 100, 0, true, {true, {}, 100}},
+        // A full table drops its oldest row for each new one and keeps its length.
+        FollowCase{"FullTableLiveEndShowsTheNewest",
+                   {false, {65000, 65534}, 65534, 3},
+                   65534,
+                   8,
+                   true,
+                   {false, {65000, 65534}, 65534}},
+        FollowCase{"FullTableEndStaysOnItsRowsWhenNotLive",
+                   {false, {65000, 65534}, 65534, 3},
+                   65534,
+                   8,
+                   false,
+                   {false, {64995, 65529}, 65534}},
+        FollowCase{"FullTableMiddleStaysOnItsRows",
+                   {false, {1000, 1100}, 65534},
+                   65534,
+                   5,
+                   true,
+                   {false, {995, 1095}, 65534}},
+        FollowCase{"FullTableTopStopsAtTheFirstRow",
+                   {false, {2, 12}, 65534},
+                   65534,
+                   5,
+                   true,
+                   {false, {0, 10}, 65534}},
+        FollowCase{"FillingUpAndDroppingAtOnce",
+                   {false, {65500, 65530}, 65530},
+                   65534,
+                   6,
+                   true,
+                   {false, {65504, 65534}, 65534}}),
     [](const testing::TestParamInfo<FollowCase>& p) { return std::string(p.param.name); });
 
 TEST(FollowTest, AnEndLeftBehindWhileNotLiveStaysBehindOnceLive) {
     ChartView view = {false, {90, 100}, 100};
-    view = FollowTable(view, 110, false);
-    view = FollowTable(view, 130, true);
+    view = FollowTable(view, 110, 0, false);
+    view = FollowTable(view, 130, 0, true);
     EXPECT_EQ(ShownRows(view, 130), (RowSpan{90, 100}));
 }
 
@@ -177,7 +249,7 @@ TEST(RowPixelTest, MarkerStandsOnTheNearestRowsPoint) {
     const std::vector<RowReadings> rows = Table(1000);
     for (const RowSpan shown : {RowSpan{0, 1000}, RowSpan{300, 310}, RowSpan{10, 60}}) {
         const ChartScale scale = ScaleOf(rows, shown);
-        const double pixelsPerRow = static_cast<double>(kGridSpacing) / scale.chartXStep;
+        const double pixelsPerRow = scale.xPixels / scale.xRows;
         for (int x = kAxisLeft; x <= kAxisRight; x += 7) {
             const std::size_t row = NearestRow(scale, shown, x);
             ASSERT_GE(row, shown.first);

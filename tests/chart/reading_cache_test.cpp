@@ -86,15 +86,24 @@ TEST_F(ReadingCacheTest, NewRowsAreReadAlone) {
     EXPECT_DOUBLE_EQ(ValueOf(cache_.Rows()[6], 0), 6.0);
 }
 
+// A full table drops its oldest rows as new ones come: the rows held move up with them and
+// only the new rows are read.
 TEST_F(ReadingCacheTest, FollowsRowsMovedUpByADeletion) {
     AppendRows(6);
     cache_.Refresh(table_);
     table_.DeleteFrontRows(2);
-    cache_.Refresh(table_);
+    EXPECT_EQ(CellsReadByRefresh(), 0);
     ASSERT_EQ(cache_.Rows().size(), 4U);
     for (int row = 0; row < 4; ++row) {
         EXPECT_DOUBLE_EQ(ValueOf(cache_.Rows()[static_cast<std::size_t>(row)], 0), row + 2.0);
     }
+    table_.DeleteFrontRows(1);
+    AppendRows(1);
+    EXPECT_EQ(CellsReadByRefresh(), kTableColumns);
+    ASSERT_EQ(cache_.Rows().size(), 4U);
+    EXPECT_DOUBLE_EQ(ValueOf(cache_.Rows()[0], 0), 3.0);
+    EXPECT_DOUBLE_EQ(ValueOf(cache_.Rows()[2], 0), 5.0);
+    EXPECT_DOUBLE_EQ(ValueOf(cache_.Rows()[3], 0), 3.0) << "the new row, numbered by its place";
 }
 
 TEST_F(ReadingCacheTest, ShrinksWithTheTableAndRereadsRowsItDropped) {

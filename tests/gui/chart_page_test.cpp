@@ -10,6 +10,8 @@
 #include <wx/rawbmp.h>
 #include <wx/timer.h>
 
+#include "chart/chart_layout.h"
+#include "chart/chart_range.h"
 #include "chart/chart_view.h"
 #include "program/notebook_pages.h"
 #include "program/wykresy.h"
@@ -88,6 +90,38 @@ TEST_F(ChartPage, DrawsAxesGridAndTheChosenLinesWhereTheLayoutPutsThem) {
     EXPECT_EQ(state().chart.scale.chartYDivs, 8);
     EXPECT_EQ(state().chart.scale.chartXDivs, 11);
     EXPECT_EQ(state().chart.scale.chartXStep, 1);
+}
+
+// An ice bath: every sensor at 0 °C, sent as «+ 0.0'C», is drawn with axes, grid and lines.
+TEST_F(ChartPage, EverySensorAtZeroIsDrawn) {
+    StoreRecords({Record(1, 0.0, 0.0), Record(2, 0.0, 0.0), Record(3, 0.0, 0.0)});
+    state().chart.channelMask = 0x01;
+    const wxBitmap chart = Draw(700, 500, *wxBLUE);
+    EXPECT_EQ(PixelAt(chart, 300, 460), Hex(wxColour(192, 192, 192))) << "X axis";
+    EXPECT_EQ(PixelAt(chart, 75, 409), Hex(wxColour(0x00, 0x94, 0xFF))) << "line of T1 at 0.0";
+}
+
+// A table of one row: the reading shows as a dot on the Y axis.
+TEST_F(ChartPage, ASingleReadingIsADot) {
+    StoreRecords({Record(1, 20.0, 21.0)});
+    state().chart.channelMask = 0x01;
+    const wxBitmap chart = Draw(700, 500, *wxBLUE);
+    EXPECT_EQ(PixelAt(chart, 52, 410), Hex(wxColour(0x00, 0x94, 0xFF)));
+}
+
+// The hint stands on the plot's fill: no grid line runs through its letters.
+TEST_F(ChartPage, TheHintHidesTheGridBehindIt) {
+    StoreRecords({Record(1, 20.0, 21.0), Record(2, 21.0, 21.0)});
+    state().chart.channelMask = 0;
+    const wxBitmap chart = Draw(700, 500, *wxBLUE);
+    const std::string grey = Hex(wxColour(192, 192, 192));
+    // The hint is centred at (355, 245): the vertical grid lines at x 300 to 400 cross it.
+    for (int x = 300; x <= 400; x += 50) {
+        int greyPixels = 0;
+        for (int y = 241; y <= 249; ++y) greyPixels += PixelAt(chart, x, y) == grey ? 1 : 0;
+        EXPECT_LT(greyPixels, 9) << "grid line at x " << x << " runs through the hint";
+        EXPECT_EQ(PixelAt(chart, x, 220), grey) << "the grid line itself, above the hint";
+    }
 }
 
 TEST_F(ChartPage, AnEmptyTableLeavesTheTargetUntouched) {
@@ -195,6 +229,44 @@ TEST_F(Exploring, WheelZoomsInAroundThePointerAndOutToTheWholeTable) {
     EXPECT_EQ(Shown(), (zek::chart::RowSpan{0, kRows}));
     EXPECT_TRUE(state().chart.view.wholeTable);
     EXPECT_EQ(zek::test::DifferingPixels(Capture(), whole), 0);
+}
+
+// Zoomed to ten rows, the lines run from the Y axis to the axis' right end, and the number
+// under a point is the row the readout names there.
+TEST_F(Exploring, ATenRowViewFillsThePlotAndItsNumbersNameTheRowsAbove) {
+    Wheel(PlotMiddle(), 40);
+    const zek::chart::RowSpan shown = Shown();
+    ASSERT_EQ(shown.Size(), 10U);
+    const wxImage picture = Capture();
+    const auto columnHasLine = [&](int x) {
+        for (int y = Scale().chartAxisTop.y; y <= Scale().chartOriginY; ++y) {
+            if (picture.GetRed(x - kBorder, y - kBorder) == 0x00 &&
+                picture.GetGreen(x - kBorder, y - kBorder) == 0x94 &&
+                picture.GetBlue(x - kBorder, y - kBorder) == 0xFF) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(columnHasLine(Scale().chartOriginX + 2)) << "T1 starts at the Y axis";
+    EXPECT_TRUE(columnHasLine(Scale().chartAxisRight - 2)) << "T1 reaches the axis' right end";
+
+    // The numbers as the layout placed them under the axis.
+    const wxSize size = Panel()->GetClientSize();
+    const auto& rows = state().chart.readings.Rows();
+    const zek::chart::ChartPicture laidOut = zek::chart::LayoutChart(
+        {size.x, size.y}, rows, zek::chart::ComputeRange(rows, shown), 0x03, 0.0F, shown);
+    int numbers = 0;
+    for (const zek::chart::ChartText& text : laidOut.texts) {
+        if (text.topLeft.y != Scale().chartAxisY + 10 || text.text == "nr.pomiaru") continue;
+        ++numbers;
+        Send(wxEVT_MOTION, {text.topLeft.x, PlotMiddle().y});
+        ASSERT_FALSE(state().chart.readout.empty());
+        const std::string named = "N:" + std::string(5 - text.text.size(), '0') + text.text;
+        EXPECT_EQ(state().chart.readout[0].text.rfind(named + "  ", 0), 0U)
+            << "number " << text.text << ", readout " << state().chart.readout[0].text;
+    }
+    EXPECT_GE(numbers, 3);
 }
 
 TEST_F(Exploring, WheelOutsideThePlotLeavesTheView) {

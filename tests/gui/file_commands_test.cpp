@@ -27,6 +27,7 @@
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
 #include "measure/csv_export.h"
+#include "measure/journal_file.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
 #include "program/program_state.h"
@@ -97,6 +98,36 @@ protected:
                       ExpectMessage(answer, kClearQuestion, "Pytanie"));
     }
 };
+
+// The program's own question boxes answer in Polish whatever the desktop's language.
+class ExpectPolishQuestion : public wxExpectModalBase<wxMessageDialog, ExpectPolishQuestion> {
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetYesLabel(), "Tak");
+        EXPECT_EQ(dialog->GetNoLabel(), "Nie");
+        return wxID_NO;
+    }
+};
+
+// A dialog's title is one line.
+class ExpectOneLineFolderTitle : public wxExpectModal<wxDirDialog> {
+public:
+    ExpectOneLineFolderTitle() : wxExpectModal<wxDirDialog>(wxString(), wxID_CANCEL) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage(),
+                  wxString::FromUTF8("Wybór katalogu do zapisu danych pliku z buforu"));
+        return wxExpectModal<wxDirDialog>::OnInvoked(dialog);
+    }
+};
+
+TEST_F(FileCommands, QuestionsSayTakAndNieAndTheFolderTitleIsOneLine) {
+    FillRows(1);
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolRefresh), ExpectPolishQuestion());
+    EXPECT_EQ(state().table.RowCount(), 1u);
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), ExpectOneLineFolderTitle());
+}
 
 TEST_F(FileCommands, ClearAsksFirstAndKeepsTheTableOnNo) {
     FillRows(25);
@@ -438,6 +469,121 @@ TEST_F(FileCommandsWhileMeasuring, SaveWhileRecordsArriveLosesNothing) {
     for (std::size_t row = 0; row < 43; ++row) {
         EXPECT_EQ(state().table.Cell(row, 0), sent[row + 1].substr(0, 7)) << "row " << row;
     }
+}
+
+
+// The thermometer streams past the table's 65,534 rows. The table was filled close to its
+// limit beforehand, as the record processing fills it, so that only the last few hundred
+// records need to pass the serial line. The table keeps the newest rows in order, the user
+// is told once, the grid following the end shows the newest row at its bottom, the journal
+// gets every streamed record and a save writes every row the table shows.
+class FullTable : public FileCommandsWhileMeasuring {
+protected:
+    static constexpr int kFilledBefore = zek::measure::MeasurementTable::kMaxRows - 34;
+    static constexpr int kStreamed = 334;
+
+    void SetUp() override {
+        if (const char* old = std::getenv(zek::measure::kJournalDirVariable)) previous_ = old;
+        ::setenv(zek::measure::kJournalDirVariable, journals_.path().c_str(), 1);
+        FileCommandsWhileMeasuring::SetUp();
+        for (int n = 1; n <= kFilledBefore; ++n) prefill_ += zek::test::RecordText(n);
+        zek::measure::ParsePending(prefill_, state().table);
+        zek::program::RefreshMeasurementGrid();
+    }
+    void TearDown() override {
+        FileCommandsWhileMeasuring::TearDown();
+        // The session's end is on disk before its folder goes.
+        state().journal.EndSession();
+        EXPECT_TRUE(state().journal.WaitUntilWritten(std::chrono::seconds(10)));
+        if (previous_) ::setenv(zek::measure::kJournalDirVariable, previous_->c_str(), 1);
+    }
+
+    // Sends the records a few at a time, each few stored before the next: no more than the
+    // receive ring holds between two ticks, as a thermometer at the line rate sends.
+    void Stream() {
+        for (int sent = 0; sent < kStreamed;) {
+            for (int i = 0; i < 5 && sent < kStreamed; ++i, ++sent) device.SendUnasked();
+            const std::uint64_t stored = static_cast<std::uint64_t>(kFilledBefore + sent);
+            ASSERT_TRUE(PumpUntil([stored] { return state().table.RecordsStored() == stored; },
+                                  std::chrono::seconds(20)));
+        }
+    }
+
+    std::string JournalText() {
+        EXPECT_TRUE(state().journal.WaitUntilWritten(std::chrono::seconds(10)));
+        for (const auto& entry : fs::directory_iterator(journals_.path())) {
+            if (entry.path().extension() == ".txt") return ReadFile(entry.path());
+        }
+        return {};
+    }
+
+    static constexpr const char* kFullTableNotice =
+        "Tabela mieści 65534 wierszy i jest pełna: od teraz najstarsze wiersze znikają z jej "
+        "początku, a nowe pomiary dopisywane są na końcu.\n"
+        "Wszystkie pomiary zostają w dzienniku sesji.";
+    std::string prefill_;
+
+private:
+    TempFolder journals_;
+    std::optional<std::string> previous_;
+};
+
+TEST_F(FullTable, KeepsTheNewestRowsInOrderTellsOnceAndSavesThemAll) {
+    wxGrid* grid = state().measurementGrid;
+    grid->MakeCellVisible(grid->GetNumberRows() - 1, 0);
+    wxTEST_DIALOG(Stream(), ExpectMessage(wxID_OK, kFullTableNotice, "Informacja"));
+    zek::program::RefreshMeasurementGrid();
+
+    const auto& table = state().table;
+    constexpr std::size_t kLimit = zek::measure::MeasurementTable::kMaxRows;
+    ASSERT_EQ(table.RowCount(), kLimit);
+    EXPECT_EQ(table.RowsDropped(), 300u);
+    // The same records parsed into a table of our own, in the order they came; the device's
+    // first record answered the search's probe and is no row.
+    const std::vector<std::string> sent = device.Sent();
+    ASSERT_EQ(sent.size(), 1u + kStreamed);
+    std::string streamed;
+    for (std::size_t i = 1; i < sent.size(); ++i) streamed += sent[i];
+    zek::measure::MeasurementTable expected;
+    zek::measure::ParsePending(prefill_ + streamed, expected);
+    const std::string rows = zek::measure::SerializeTable(expected);
+    EXPECT_EQ(table.Cell(0, 0), "N:00301") << "the oldest 300 rows left the top";
+    EXPECT_EQ(table.Cell(kLimit - 1, 0), "N:00335") << "the newest came last";
+    EXPECT_TRUE(zek::measure::SerializeTable(table) == rows);
+
+    // A user following the end sees the newest row at the bottom.
+    EXPECT_EQ(grid->GetNumberRows(), static_cast<int>(kLimit));
+    EXPECT_EQ(grid->GetCellValue(static_cast<int>(kLimit) - 1, 0), "N:00335");
+    EXPECT_TRUE(grid->IsVisible(static_cast<int>(kLimit) - 1, 0, false));
+
+    zek::measure::MeasurementTable journaled;
+    zek::measure::ParsePending(streamed, journaled);
+    EXPECT_TRUE(JournalText() == zek::measure::SerializeTable(journaled))
+        << "every streamed record, also those past the limit";
+
+    TempFolder folder;
+    Save(folder, "pelna.txt");
+    const std::string saved = ReadFile(folder.path() / "pelna.txt");
+    EXPECT_EQ(saved.size(), rows.size());
+    EXPECT_TRUE(saved == rows) << "the save holds every row the table shows, in order";
+}
+
+// A user reading older rows keeps them in view while the full table drops rows above them.
+TEST_F(FullTable, RowsReadFurtherUpStayInView) {
+    wxGrid* grid = state().measurementGrid;
+    grid->Scroll(0, 1000);
+    ASSERT_TRUE(PumpUntil([grid] {
+        int x = 0;
+        int y = 0;
+        grid->GetViewStart(&x, &y);
+        return y == 1000;
+    }));
+    int top = grid->YToRow(grid->CalcUnscrolledPosition(wxPoint(0, 0)).y);
+    const wxString shownAtTop = grid->GetCellValue(top, 0);
+    wxTEST_DIALOG(Stream(), ExpectMessage(wxID_OK, kFullTableNotice, "Informacja"));
+    zek::program::RefreshMeasurementGrid();
+    top = grid->YToRow(grid->CalcUnscrolledPosition(wxPoint(0, 0)).y);
+    EXPECT_EQ(grid->GetCellValue(top, 0), shownAtTop);
 }
 
 }  // namespace

@@ -177,6 +177,48 @@ TEST_F(FirstMinute, NothingClippedAtTheDefaultAndTheSmallestSize) {
     }
 }
 
+// The smallest window shows every column with no sideways scrolling; a larger one, as when
+// maximised, gives the grid the page's free room in height and width, the columns keeping
+// their widths.
+TEST_F(FirstMinute, TheGridShowsEveryColumnAtTheSmallestSizeAndFillsALargerPage) {
+    AddRows(100);
+    wxGrid* grid = Grid();
+    std::vector<int> widths;
+    for (int col = 0; col < grid->GetNumberCols(); ++col) widths.push_back(grid->GetColSize(col));
+    const wxSize least = frame->GetMinSize();
+    wxSize gridAtLeast;
+    for (const wxSize size : {least, wxSize(1280, 1005)}) {
+        frame->SetSize(size);
+        // Without a window manager the toolkit takes the new size in its own time.
+        ASSERT_TRUE(PumpUntil([&] {
+            const wxSize page = frame->m_textPage->GetClientSize();
+            const wxSize book = frame->m_modeNotebook->GetSize();
+            return frame->GetSize() == size &&
+                   book.GetWidth() == frame->GetClientSize().GetWidth() &&
+                   page.GetWidth() >= book.GetWidth() - 10 &&
+                   page.GetHeight() >= book.GetHeight() - 60 &&
+                   grid->GetSize().GetWidth() == page.GetWidth() - 4;
+        })) << size.x << "x" << size.y;
+        const std::string when = std::to_string(size.x) + "x" + std::to_string(size.y);
+        int virtualWidth = 0;
+        grid->GetVirtualSize(&virtualWidth, nullptr);
+        EXPECT_LE(virtualWidth, grid->GetGridWindow()->GetClientSize().GetWidth() +
+                                    grid->GetRowLabelSize())
+            << when << ": every column in view";
+        for (int col = 0; col < grid->GetNumberCols(); ++col) {
+            EXPECT_EQ(grid->GetColSize(col), widths[static_cast<std::size_t>(col)]) << when;
+        }
+        if (size == least) {
+            gridAtLeast = grid->GetSize();
+            continue;
+        }
+        EXPECT_GE(grid->GetSize().GetHeight(), gridAtLeast.GetHeight() + 1005 - least.y - 10)
+            << when << ": the grid takes the added height";
+        EXPECT_GE(grid->GetSize().GetWidth(), gridAtLeast.GetWidth() + 1280 - least.x - 10)
+            << when << ": the grid takes the added width";
+    }
+}
+
 TEST_F(FirstMinute, TheGridFollowsTheNewestRowUnlessScrolledUp) {
     AddRows(30);
     EXPECT_TRUE(RowWhollyInView(29)) << "following from the start";

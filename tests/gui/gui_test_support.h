@@ -71,6 +71,7 @@ inline void ResetProgramState() {
     s.chart = zek::program::ChartState{};
     s.link.comPortNumber = 0;
     s.journal.EndSession();
+    s.fullTableNotice.Rearm();
 }
 
 inline void Activate(wxFrame* frame) {

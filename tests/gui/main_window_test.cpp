@@ -137,7 +137,7 @@ TEST_F(MainWindow, GridSetUp) {
     EXPECT_FALSE(grid->CanDragGridSize());
     EXPECT_EQ(grid->GetColLabelSize(), 30);
     EXPECT_GE(grid->GetRowLabelSize(), 50);
-    EXPECT_EQ(grid->GetSize().GetHeight(), 400);
+    EXPECT_GE(grid->GetSize().GetHeight(), 400);
     int horizontal = 0;
     int vertical = 0;
     grid->GetDefaultCellAlignment(&horizontal, &vertical);

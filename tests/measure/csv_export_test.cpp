@@ -113,14 +113,13 @@ TEST(CsvExport, WritesTheFilledRowsInTableOrder) {
 }
 
 TEST(CsvExport, AFullTableEndsWithRow65534) {
-    // Only a loaded file fills the last row and leaves the cursor past it.
     std::string file;
-    for (std::size_t row = 0; row < kMaxLoadRows; ++row) {
-        file += "N:" + std::to_string(row) + ";T8=- 0." + std::to_string(row % 10) + "'C;";
+    for (std::size_t number = 1; number <= kMaxLoadRows; ++number) {
+        file += "N:" + std::to_string(number) + ";T8=- 0." + std::to_string(number % 10) + "'C;";
     }
     MeasurementTable table;
     LoadMeasurementText(file, table, {});
-    ASSERT_EQ(table.RowCount(), MeasurementTable::kMaxRowIndex + 1);
+    ASSERT_EQ(table.RowCount(), MeasurementTable::kMaxRows);
 
     const std::string csv = SerializeTableAsCsv(table);
     ASSERT_EQ(csv.substr(0, kHeaderLine.size()), kHeaderLine);

@@ -262,10 +262,10 @@ TEST_F(JournalFolder, ASessionTheLoadTakesWholeLoadsWhole) {
     EXPECT_FALSE(rows.newestOnly());
 }
 
-// The rows handed over tick by tick, in bursts, make the whole run in order, also past the
-// table's wrap back to row 0.
-TEST(LatestRecords, TicksOfRowsMakeTheWholeRunAcrossTheWrap) {
-    constexpr unsigned kRecords = MeasurementTable::kMaxRowIndex + 1 + 300;
+// The rows handed over tick by tick, in bursts, make the whole run in order, also once the full
+// table drops its oldest rows.
+TEST(LatestRecords, TicksOfRowsMakeTheWholeRunPastTheFullTable) {
+    constexpr unsigned kRecords = MeasurementTable::kMaxRows + 300;
     MeasurementTable table;
     std::string journal;
     unsigned next = 1;
@@ -277,7 +277,7 @@ TEST(LatestRecords, TicksOfRowsMakeTheWholeRunAcrossTheWrap) {
         AppendLatestRecords(table, static_cast<std::size_t>(table.RecordsStored() - before),
                             journal);
     }
-    EXPECT_EQ(table.RowCount(), 300u) << "the table wrapped";
+    EXPECT_EQ(table.RowsDropped(), 300u) << "the table was full";
     EXPECT_TRUE(journal == RecordRows(1, kRecords));
 }
 

@@ -104,8 +104,8 @@ TEST(MeasurementTable, AnEmptiedTableGivesItsMemoryBack) {
         Emptying emptying;
     };
     const MemoryCase cases[] = {
-        {"full table, clear", MeasurementTable::kMaxRowIndex, 0, Emptying::Clear},
-        {"full table, load start", MeasurementTable::kMaxRowIndex, 0, Emptying::LoadStart},
+        {"full table, clear", MeasurementTable::kMaxRows, 0, Emptying::Clear},
+        {"full table, load start", MeasurementTable::kMaxRows, 0, Emptying::LoadStart},
         {"a 10 MB cell, load start", 20, 10 << 20, Emptying::LoadStart},
     };
     // A table's twenty empty rows take a few hundred bytes; a full one's row list a megabyte.

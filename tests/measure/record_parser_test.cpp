@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
+#include "measure/measurement_file.h"
 #include "table_rows.h"
 
 namespace zek::measure::test {
@@ -159,35 +161,66 @@ TEST(ParsePending, GrowsTheGridByOneRowOnlyWhenRowCountReachesIt) {
     }
 }
 
-TEST(ParsePending, WrapsAfterTheLastRowAndThenOverwritesInPlace) {
+// Past the limit the table keeps the newest rows in order: the oldest leaves the top, the
+// newest comes last, and the grid keeps its size.
+TEST(ParsePending, AFullTableDropsItsOldestRowForEachNewRecord) {
     MeasurementTable table;
     std::string pending;
-    for (unsigned number = 0; number < MeasurementTable::kMaxRowIndex; ++number) {
+    for (unsigned number = 0; number < MeasurementTable::kMaxRows; ++number) {
         pending += DeviceRecord(number);
     }
-    ASSERT_EQ(ParsePending(pending, table).rowsWritten, MeasurementTable::kMaxRowIndex);
-    ASSERT_EQ(table.RowCount(), MeasurementTable::kMaxRowIndex);
-    ASSERT_EQ(table.Rows(), MeasurementTable::kMaxRowIndex);
+    ASSERT_EQ(ParsePending(pending, table).rowsWritten, MeasurementTable::kMaxRows);
+    ASSERT_EQ(table.RowCount(), MeasurementTable::kMaxRows);
+    ASSERT_EQ(table.Rows(), MeasurementTable::kMaxRows);
+    ASSERT_EQ(table.RowsDropped(), 0u);
 
-    ParsePending(DeviceRecord(70000), table);
-    EXPECT_EQ(RowCells(table, MeasurementTable::kMaxRowIndex), DeviceCells(70000));
-    EXPECT_EQ(table.RowCount(), 0u);
-    EXPECT_EQ(table.Rows(), MeasurementTable::kMaxRowIndex + 1);
+    const std::uint64_t oldLastStamp = table.RowStamp(MeasurementTable::kMaxRows - 1);
+    ASSERT_EQ(ParsePending(DeviceRecord(70000) + DeviceRecord(70001), table).rowsWritten, 2u);
+    EXPECT_EQ(table.RowCount(), MeasurementTable::kMaxRows);
+    EXPECT_EQ(table.Rows(), MeasurementTable::kMaxRows);
+    EXPECT_EQ(table.RowsDropped(), 2u);
+    EXPECT_EQ(table.RecordsStored(), MeasurementTable::kMaxRows + 2u);
+    EXPECT_EQ(RowCells(table, 0), DeviceCells(2));
+    EXPECT_EQ(RowCells(table, MeasurementTable::kMaxRows - 3),
+              DeviceCells(MeasurementTable::kMaxRows - 1));
+    EXPECT_EQ(RowCells(table, MeasurementTable::kMaxRows - 2), DeviceCells(70000));
+    EXPECT_EQ(RowCells(table, MeasurementTable::kMaxRows - 1), DeviceCells(70001));
+    EXPECT_EQ(table.RowStamp(MeasurementTable::kMaxRows - 3), oldLastStamp)
+        << "a row's stamp moves up with it";
 
-    // A record without "N:" leaves the older number and time in the row it overwrites.
+    // A record without "N:" makes a row of its own at the end; nothing carries over.
     const Cells newer = DeviceCells(9);
     std::string sensorsOnly;
     for (std::size_t column = kFirstSensorColumn; column < kColumns; ++column) {
         sensorsOnly += newer[column] + " ";
     }
     ParsePending(sensorsOnly, table);
-    Cells overwritten = DeviceCells(0);
+    Cells sensorCells{};
     std::copy(newer.begin() + kFirstSensorColumn, newer.end(),
-              overwritten.begin() + kFirstSensorColumn);
-    EXPECT_EQ(RowCells(table, 0), overwritten);
-    EXPECT_EQ(RowCells(table, 1), DeviceCells(1));
-    EXPECT_EQ(table.RowCount(), 1u);
-    EXPECT_EQ(table.Rows(), MeasurementTable::kMaxRowIndex + 1);
+              sensorCells.begin() + kFirstSensorColumn);
+    EXPECT_EQ(RowCells(table, MeasurementTable::kMaxRows - 1), sensorCells);
+    EXPECT_EQ(RowCells(table, 0), DeviceCells(3));
+    EXPECT_EQ(table.RowCount(), MeasurementTable::kMaxRows);
+}
+
+// A loaded full table keeps one empty row after its last; the first record drops the oldest
+// row and fills the last.
+TEST(ParsePending, AFullLoadedTableAlsoDropsItsOldestRow) {
+    MeasurementTable table;
+    std::string file;
+    for (unsigned number = 0; number < MeasurementTable::kMaxRows; ++number) {
+        file += "N:" + std::to_string(number) + ";T8=+ 1.0'C;";
+    }
+    LoadMeasurementText(file, table, {});
+    ASSERT_EQ(table.RowCount(), MeasurementTable::kMaxRows);
+    ASSERT_EQ(table.Rows(), MeasurementTable::kMaxRows + 1);
+
+    ParsePending(DeviceRecord(70000), table);
+    EXPECT_EQ(table.RowCount(), MeasurementTable::kMaxRows);
+    EXPECT_EQ(table.Rows(), MeasurementTable::kMaxRows);
+    EXPECT_EQ(table.RowsDropped(), 1u);
+    EXPECT_EQ(table.Cell(0, 0), "N:1");
+    EXPECT_EQ(RowCells(table, MeasurementTable::kMaxRows - 1), DeviceCells(70000));
 }
 
 }  // namespace
