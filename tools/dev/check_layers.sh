@@ -11,11 +11,12 @@ declare -A allowed=(
     [link]="serial"
     [measure]=""
     [chart]="measure"
-    [program]="link measure chart serial"
-    [ui]="program link measure chart serial"
-    [app]="ui program link measure chart serial"
+    [settings]="measure"
+    [program]="link measure chart settings serial"
+    [ui]="program link measure chart settings serial"
+    [app]="ui program link measure chart settings serial"
 )
-plain=" serial link measure chart "
+plain=" serial link measure chart settings "
 
 status=0
 for dir in "$src"/*/; do
