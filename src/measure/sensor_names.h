@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "measure/record_labels.h"
 
@@ -14,5 +15,12 @@ using SensorNames = std::array<std::string, kSensorCount>;
 
 // The longest name, in characters.
 inline constexpr std::size_t kMaxSensorNameLength = 32;
+
+// "T3": sensor 2 (counted from 0) as the thermometer's records label it.
+std::string SensorTag(std::size_t sensor);
+
+// `base` alone for a sensor without a name, else `base`, `separator` and the name:
+// ("T3", " — ", "Piec") gives "T3 — Piec".
+std::string WithName(std::string_view base, std::string_view separator, std::string_view name);
 
 }  // namespace zek::measure

@@ -217,8 +217,15 @@ void GUIFrame::SizeGridToData() {
     int tableWidth = 0;
     for (int col = 0; col < static_cast<int>(kColumnWidths.size()); ++col) {
         const auto column = static_cast<std::size_t>(col);
-        const int width = WidthFitting(*grid, cellFont, zek::measure::WidestFieldTexts(column),
-                                       kColumnWidths[column]);
+        // A title with a sensor's name may need more than the data.
+        int titleWidth = 0;
+        const wxFont titleFont = grid->GetLabelFont();
+        grid->GetTextExtent(grid->GetColLabelValue(col), &titleWidth, nullptr, nullptr, nullptr,
+                            &titleFont);
+        const int width =
+            std::max(WidthFitting(*grid, cellFont, zek::measure::WidestFieldTexts(column),
+                                  kColumnWidths[column]),
+                     titleWidth + kCellTextMargin);
         grid->SetColSize(col, width);
         tableWidth += width;
     }
@@ -243,17 +250,21 @@ void GUIFrame::FitWindowToTable() {
     const wxSize gridLeast = m_measurementGrid->GetMinSize();
     m_measurementGrid->SetMinSize(m_measurementGrid->GetMaxSize());
     m_measurementGrid->InvalidateBestSize();
-    wxSize wanted = Larger(least, ClientToWindowSize(GetSizer()->GetMinSize()));
+    const wxSize wanted = ClientToWindowSize(GetSizer()->GetMinSize());
     m_measurementGrid->SetMinSize(gridLeast);
     m_measurementGrid->InvalidateBestSize();
+    SetSize(FittingSize(wanted));
+    Layout();
+}
+
+wxSize GUIFrame::FittingSize(const wxSize& wanted) const {
+    const wxSize least = GetMinSize();
     const int display = wxDisplay::GetFromWindow(this);
     const wxRect workArea =
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    wanted.SetWidth(std::min(wanted.GetWidth(), std::max(workArea.GetWidth(), least.GetWidth())));
-    wanted.SetHeight(
-        std::min(wanted.GetHeight(), std::max(workArea.GetHeight(), least.GetHeight())));
-    SetSize(wanted);
-    Layout();
+    const wxSize most = Larger(workArea.GetSize(), least);
+    return {std::clamp(wanted.GetWidth(), least.GetWidth(), most.GetWidth()),
+            std::clamp(wanted.GetHeight(), least.GetHeight(), most.GetHeight())};
 }
 
 void GUIFrame::BuildGraphicPage() {

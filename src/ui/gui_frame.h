@@ -36,6 +36,12 @@ protected:
     wxButton* m_autoRefreshButton = nullptr;
     wxGauge* m_loadGauge = nullptr;
 
+    // Columns and row numbers wide enough for the widest data and the column titles, never
+    // under the given widths.
+    void SizeGridToData();
+    // `wanted` within the screen's work area and never under the window's minimum.
+    wxSize FittingSize(const wxSize& wanted) const;
+
     virtual void OnActivate(wxActivateEvent& event) { event.Skip(); }
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void OnSearchPorts(wxCommandEvent& event) { event.Skip(); }
@@ -69,8 +75,6 @@ private:
     void BuildTextPage();
     void BuildGraphicPage();
     void SetUpGrid();
-    // Columns and row numbers wide enough for the widest data, never under the given widths.
-    void SizeGridToData();
     // The smallest window and the default one: whole controls, the whole table in view.
     void FitWindowToTable();
     static void FitBothLabels(wxButton* button);

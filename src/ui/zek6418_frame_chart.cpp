@@ -3,11 +3,13 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include "chart/chart_palette.h"
+#include "measure/sensor_names.h"
 #include "program/chart_explorer.h"
 #include "program/chart_picture_export.h"
 #include "program/measurement_grid_table.h"
@@ -87,6 +89,23 @@ void ZEK6418Frame::ShowSensorState() {
         const bool on = (mask & SensorBit(sensor)) != 0;
         if (m_sensorToolBar->GetToolState(id) != on) m_sensorToolBar->ToggleTool(id, on);
     }
+}
+
+void ZEK6418Frame::ShowSensorNames() {
+    const auto& names = state().sensorNames;
+    for (std::size_t sensor = 0; sensor < zek::chart::kSensorCount; ++sensor) {
+        const std::string& name = names[sensor];
+        m_sensorToolBar->SetToolShortHelp(
+            zek::ui::kToolSensor1 + static_cast<int>(sensor),
+            wxString::FromUTF8(zek::measure::WithName(zek::measure::SensorTag(sensor), " — ", name)));
+        const std::size_t column = zek::measure::kFirstSensorColumn + sensor;
+        m_measurementGrid->SetColLabelValue(
+            static_cast<int>(column),
+            wxString::FromUTF8(zek::measure::WithName(zek::measure::columnTitles[column], " ", name)));
+    }
+    SizeGridToData();
+    m_textPage->Layout();
+    state().chartPanel->Refresh();
 }
 
 void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {

@@ -113,7 +113,7 @@ TEST_F(MainWindow, ToolbarsCarryTheirIdsHelpAndSeparators) {
         }
         const int sensor = pos / 2 + 1;
         EXPECT_EQ(tool->GetId(), 1005 + sensor);
-        EXPECT_EQ(tool->GetShortHelp(), wxString::Format("czujnik %d", sensor));
+        EXPECT_EQ(tool->GetShortHelp(), wxString::Format("T%d", sensor));
     }
 }
 
