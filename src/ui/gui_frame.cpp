@@ -39,7 +39,7 @@ struct ToolSpec {
     const char* bitmapFile;
 };
 
-constexpr std::array<ToolSpec, 6> kMainTools{{
+constexpr std::array<ToolSpec, 7> kMainTools{{
     {zek::ui::kToolSearch, "automatyczne wyszukiwanie podłączonych termometrów",
      "Ikony/polacz.bmp"},
     {zek::ui::kToolTrigger, "ręczne wyzwalanie pomiaru", "Ikony/pomiar.bmp"},
@@ -47,6 +47,7 @@ constexpr std::array<ToolSpec, 6> kMainTools{{
     {zek::ui::kToolSave, "zapis pliku pomiarów na dysk", "Ikony/zapisz.bmp"},
     {zek::ui::kToolLoad, "odczyt z dysku pliku pomiarów", "Ikony/odtworz.bmp"},
     {zek::ui::kToolAbout, "informacje o programie", "Ikony/info.bmp"},
+    {zek::ui::kToolSensorSettings, "Ustawienia czujników", "Ikony/ustawienia.bmp"},
 }};
 
 // The narrowest each column may be; the data may need more (WidestFieldTexts).
@@ -329,6 +330,7 @@ void GUIFrame::BindKeyboard() {
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, 'S', zek::ui::kToolSave},
         {wxACCEL_CTRL, 'O', zek::ui::kToolLoad},
+        {wxACCEL_CTRL, ',', zek::ui::kToolSensorSettings},
         {wxACCEL_CTRL, WXK_PAGEUP, zek::ui::kPreviousPage},
         {wxACCEL_CTRL, WXK_PAGEDOWN, zek::ui::kNextPage},
     };
@@ -357,6 +359,8 @@ void GUIFrame::WireEvents(bool connect) {
          wxCommandEventHandler(GUIFrame::OnLoadFile)},
         {this, zek::ui::kToolAbout, wxEVT_COMMAND_TOOL_CLICKED,
          wxCommandEventHandler(GUIFrame::OnAbout)},
+        {this, zek::ui::kToolSensorSettings, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensorSettings)},
         {m_modeNotebook, wxID_ANY, wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED,
          wxNotebookEventHandler(GUIFrame::OnPageChanged)},
         {m_chartPanel, wxID_ANY, wxEVT_PAINT, wxPaintEventHandler(GUIFrame::OnChartPaint)},

@@ -50,6 +50,8 @@ protected:
     virtual void OnSaveFile(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLoadFile(wxCommandEvent& event) { event.Skip(); }
     virtual void OnAbout(wxCommandEvent& event) { event.Skip(); }
+    // The gear tool and Ctrl+,: the sensors' names.
+    virtual void OnSensorSettings(wxCommandEvent& event) { event.Skip(); }
     virtual void OnPageChanged(wxNotebookEvent& event) { event.Skip(); }
     virtual void OnChartPaint(wxPaintEvent& event) { event.Skip(); }
     virtual void OnChartSize(wxSizeEvent& event) { event.Skip(); }
@@ -78,7 +80,7 @@ private:
     // The smallest window and the default one: whole controls, the whole table in view.
     void FitWindowToTable();
     static void FitBothLabels(wxButton* button);
-    // Ctrl+S, Ctrl+O, Ctrl+PageUp, Ctrl+PageDown.
+    // Ctrl+S, Ctrl+O, Ctrl+comma, Ctrl+PageUp, Ctrl+PageDown.
     void BindKeyboard();
     // One connection table serves both directions, so Connect and Disconnect cannot drift apart.
     void WireEvents(bool connect);

@@ -49,6 +49,7 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
 void ZEK6418Frame::RestoreWindow(const zek::settings::WindowSettings& window) {
     if (window.width > 0 && window.height > 0) {
         SetSize(FittingSize(wxSize(window.width, window.height)));
+        Centre(wxBOTH);
     }
     m_modeNotebook->ChangeSelection(static_cast<size_t>(window.page));
     if (window.maximized) Maximize(true);

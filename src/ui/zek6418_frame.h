@@ -31,6 +31,7 @@ protected:
     void OnSaveFile(wxCommandEvent& event) override;
     void OnLoadFile(wxCommandEvent& event) override;
     void OnAbout(wxCommandEvent& event) override;
+    void OnSensorSettings(wxCommandEvent& event) override;
 
     // Graphic page.
     void OnPageChanged(wxNotebookEvent& event) override;

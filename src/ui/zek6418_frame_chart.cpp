@@ -20,6 +20,7 @@
 #include "program/wykresy.h"
 #include "ui/chart_menu.h"
 #include "ui/control_ids.h"
+#include "ui/sensor_names_dialog.h"
 #include "ui/zek6418_frame.h"
 
 using zek::program::state;
@@ -105,7 +106,16 @@ void ZEK6418Frame::ShowSensorNames() {
     }
     SizeGridToData();
     m_textPage->Layout();
+    // The chart's legend names them too: its picture is composed again.
+    state().chart.composedKey = {};
     state().chartPanel->Refresh();
+}
+
+void ZEK6418Frame::OnSensorSettings(wxCommandEvent& /*event*/) {
+    if (const auto names = zek::ui::AskSensorNames(this, state().sensorNames)) {
+        state().sensorNames = *names;
+        ShowSensorNames();
+    }
 }
 
 void ZEK6418Frame::OnPageChanged(wxNotebookEvent& event) {
