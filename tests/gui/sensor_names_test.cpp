@@ -1,6 +1,8 @@
 // Sensor names: given in the "Ustawienia czujników" dialog, shown wherever a sensor is named,
 // and a legend on the chart picture.
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <wx/dcmemory.h>
@@ -19,6 +21,7 @@
 #include "program/notebook_pages.h"
 #include "program/program_state.h"
 #include "program/wykresy.h"
+#include "support/scratch_folder.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -115,6 +118,21 @@ TEST_F(SensorNamesTest, TheChartPictureCarriesALegendOfTheShownSensors) {
                   ExpectSensorNames({}, Named(2, "Wanna"), wxID_OK));
     zek::program::TakeChartPicture();
     EXPECT_EQ(state().chart.legend.entries[1].label, "T3 Wanna");
+}
+
+TEST_F(SensorNamesTest, TheSpreadsheetHeaderCallsTheColumnByItsName) {
+    state().sensorNames = Named(2, "Piec");
+    ShowChart(0);
+    const zek::test::ScratchFolder folder;
+    const std::filesystem::path file = folder.path() / "pomiary.csv";
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
+                  wxExpectModal<wxDirDialog>(wxString::FromUTF8(folder.path().string())),
+                  zek::test::ExpectFileDialog(wxString::FromUTF8(file.string())));
+    std::ifstream in(file, std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_NE(header.find(";czujnik2 [°C];\"Piec [°C]\";czujnik4 [°C];"), std::string::npos)
+        << header;
 }
 
 TEST_F(SensorNamesTest, NoLineOnNoLegend) {
