@@ -9,18 +9,19 @@
 namespace zek::program {
 namespace {
 
-const char* FaultText(settings::LineFault fault) {
+wxString FaultText(settings::LineFault fault) {
     switch (fault) {
         case settings::LineFault::kNotUtf8:
-            return "tekst nie jest zapisany w UTF-8";
+            return wxString::FromUTF8("tekst nie jest zapisany w UTF-8");
         case settings::LineFault::kNotAKey:
-            return "to nie jest ustawienie klucz=wartość ani sekcja";
+            return wxString::FromUTF8("to nie jest ustawienie klucz=wartość ani sekcja");
         case settings::LineFault::kNotANumber:
-            return "wartość nie jest liczbą z dozwolonego zakresu";
+            return wxString::FromUTF8("wartość nie jest liczbą z dozwolonego zakresu");
         case settings::LineFault::kNameTooLong:
-            return "nazwa czujnika dłuższa niż 32 znaki";
+            return wxString::Format(wxString::FromUTF8("nazwa czujnika dłuższa niż %zu znaki"),
+                                    measure::kMaxSensorNameLength);
     }
-    return "";
+    return {};
 }
 
 }  // namespace
@@ -47,8 +48,7 @@ wxString SettingsProblemMessage() {
                        wxString::FromUTF8(loaded.path) + "\n";
     if (loaded.unreadable) message += wxString::FromUTF8(std::strerror(loaded.systemError)) + "\n";
     for (const settings::LineProblem& problem : loaded.problems) {
-        message += wxString::Format(wxString::FromUTF8("wiersz %zu: %s\n"), problem.line,
-                                    wxString::FromUTF8(FaultText(problem.fault)));
+        message += wxString::Format("wiersz %zu: %s\n", problem.line, FaultText(problem.fault));
     }
     message += wxString::FromUTF8(
         "\nW miejsce tego, czego nie odczytano, program przyjmie ustawienia domyślne "

@@ -20,7 +20,8 @@
 
 namespace zek::settings {
 
-// The largest window side the file may name; also the largest a drawing surface takes.
+// The largest window side the file may name, far beyond any screen; the window fits it to
+// the screen it opens on.
 inline constexpr int kMaxWindowSide = 32767;
 // The pages, as `page=` numbers them.
 inline constexpr int kLastPage = 1;
