@@ -28,6 +28,11 @@ std::optional<std::string_view> SectionName(std::string_view trimmed) {
 
 IniDocument IniDocument::Parse(std::string_view bytes, std::vector<LineProblem>& problems) {
     IniDocument document;
+    // Some editors begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     std::string section;
     std::size_t number = 0;
     while (!bytes.empty()) {

@@ -4,7 +4,8 @@
 //
 // A comment is a whole line starting with ';' or '#' (after leading blanks); "[name]" opens a
 // section; "key=value" sets a key: key and value without their surrounding blanks, the value
-// running to the end of its line (a ';' or '#' in it is part of it). A line ends at "\n" (a "\r" before it is dropped).
+// running to the end of its line (a ';' or '#' in it is part of it). A line ends at "\n" (a
+// "\r" before it is dropped); a byte-order mark before the first line is passed over.
 
 #include <cstddef>
 #include <optional>

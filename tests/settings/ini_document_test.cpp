@@ -38,6 +38,12 @@ TEST(IniDocument, ReadsKeysOfTheirSectionWithTheValueToTheEndOfTheLine) {
     EXPECT_FALSE(document.Get("", "another "));
 }
 
+TEST(IniDocument, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    const IniDocument document = ParseClean("\xEF\xBB\xBF[window]\r\nwidth=800\r\n");
+    ASSERT_TRUE(document.Get("window", "width"));
+    EXPECT_EQ(document.Get("window", "width")->text, "800");
+}
+
 TEST(IniDocument, ReportsEachLineItCannotReadAndKeepsIt) {
     const std::string bytes =
         "[window]\n"
