@@ -16,7 +16,7 @@
 namespace zek::chart {
 
 // Its box: the plot's black with this opacity (0 to 255), so the lines beneath stay in sight.
-inline constexpr std::uint8_t kLegendFillOpacity = 200;
+inline constexpr std::uint8_t kLegendFillOpacity = 170;
 // Each entry: a short stroke of the line's colour and pen, then the label.
 inline constexpr int kLegendStrokeLength = 16;
 inline constexpr int kLegendGap = 4;
