@@ -363,6 +363,20 @@ def draw_info(c):
     c.fill(letter, WHITE)
 
 
+def draw_settings(c):
+    """Gear wheel: 'sensor settings'."""
+    steel = (115, 125, 140)
+    edge = (50, 55, 65)
+    cx, cy = 12, 12
+    teeth = union([rotated(rounded_box(10, 0.8, 14, 6, 0.6), cx, cy, angle)
+                   for angle in range(0, 360, 45)])
+    wheel = teeth | circle(cx, cy, 8)
+    c.fill(wheel, edge, grow=0.8)
+    c.fill(wheel, steel)
+    c.fill(circle(cx, cy, 3.4), edge, grow=0.8)
+    c.fill(circle(cx, cy, 3.4), TOOLBAR_GREY)
+
+
 def draw_thermometer(c, colour, digit):
     """Thermometer filled with the sensor's line colour, beside its number."""
     glass = stroke(5.5, 3.5, 5.5, 15, 5) | circle(5.5, 18.5, 4)
@@ -379,7 +393,7 @@ def draw_thermometer(c, colour, digit):
 
 
 def toolbar_pictures():
-    """File name -> drawing procedure for the fourteen toolbar bitmaps."""
+    """File name -> drawing procedure for the fifteen toolbar bitmaps."""
     pictures = {
         "polacz": draw_connect,
         "pomiar": draw_measure,
@@ -387,6 +401,7 @@ def toolbar_pictures():
         "zapisz": draw_save,
         "odtworz": draw_open,
         "info": draw_info,
+        "ustawienia": draw_settings,
     }
     for number, value in enumerate(SENSOR_COLOURS, start=1):
         pictures[f"termometr_{number}"] = (

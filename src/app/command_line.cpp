@@ -5,6 +5,7 @@
 
 #include "measure/journal_file.h"
 #include "serial/port_registry.h"
+#include "settings/settings_file.h"
 #include "ui/zek6418_frame.h"
 #include "zek6418_version.h"
 
@@ -30,6 +31,11 @@ const VariableHelp kVariables[] = {
      "bez ZEK6418_JOURNAL_DIR dziennik leży w\n"
      "$XDG_DATA_HOME/zek6418/sesje (gdy nieustawiona:\n"
      "~/.local/share/zek6418/sesje)"},
+    {settings::kSettingsFileVariable, "plik ustawień programu"},
+    {settings::kConfigHomeVariable,
+     "bez ZEK6418_CONFIG ustawienia leżą w\n"
+     "$XDG_CONFIG_HOME/zek6418/zek6418.conf (gdy\n"
+     "nieustawiona: ~/.config/zek6418/zek6418.conf)"},
 };
 
 constexpr std::size_t kVariableColumn = 25;

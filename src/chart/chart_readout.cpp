@@ -32,9 +32,9 @@ std::string_view SensorName(int sensor) {
     return label.substr(0, label.size() - 1);
 }
 
-std::string SensorLine(int sensor, const std::optional<double>& value,
+std::string SensorLine(int sensor, std::string_view name, const std::optional<double>& value,
                        const SensorStatistics& statistics) {
-    std::string line(SensorName(sensor));
+    std::string line = measure::WithName(SensorName(sensor), " ", name);
     line += ' ';
     if (statistics.count == 0) {
         return line += kNoNumber;
@@ -69,7 +69,8 @@ ViewStatistics ComputeStatistics(const std::vector<RowReadings>& rows, RowSpan s
 
 std::vector<ReadoutLine> ReadoutLines(std::string_view numberCell, std::string_view timeCell,
                                       const RowReadings& row, const ViewStatistics& statistics,
-                                      std::uint32_t channelMask) {
+                                      std::uint32_t channelMask,
+                                      const measure::SensorNames& names) {
     std::vector<ReadoutLine> lines;
     lines.push_back({Latin1ToUtf8(numberCell) + std::string(kCellGap) + Latin1ToUtf8(timeCell),
                      kTextColour});
@@ -79,7 +80,8 @@ std::vector<ReadoutLine> ReadoutLines(std::string_view numberCell, std::string_v
             continue;
         }
         lines.push_back(
-            {SensorLine(sensor, row.ValueOf(sensor), statistics[index]), seriesColours[index]});
+            {SensorLine(sensor, names[index], row.ValueOf(sensor), statistics[index]),
+             seriesColours[index]});
     }
     return lines;
 }

@@ -164,12 +164,13 @@ bool AppendReadField(std::string& out, std::size_t column, std::string_view cell
     }
 }
 
-void AppendText(std::string& out, std::string_view cell) {
+// `text` as one quoted field; `latin1` says its bytes are the table's, not yet UTF-8.
+void AppendText(std::string& out, std::string_view text, bool latin1 = true) {
     out += kQuote;
-    if (kFormulaStarts.find(cell.front()) != std::string_view::npos) out += kTextMark;
-    for (const char c : cell) {
+    if (kFormulaStarts.find(text.front()) != std::string_view::npos) out += kTextMark;
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
+        if (latin1 && byte >= 0x80) {
             // The character of the same number (ISO 8859-1), in UTF-8.
             out += static_cast<char>(0xC0 | (byte >> 6));
             out += static_cast<char>(0x80 | (byte & 0x3F));
@@ -193,13 +194,20 @@ std::string CsvField(std::size_t column, std::string_view cell) {
     return field;
 }
 
-std::string SerializeTableAsCsv(const MeasurementTable& table) {
+std::string SerializeTableAsCsv(const MeasurementTable& table, const SensorNames& names) {
     std::string csv(kByteOrderMark);
     // A row of thermometer cells makes some 60 bytes.
     constexpr std::size_t kTypicalRowBytes = 64;
     csv.reserve(csv.size() + (table.RowCount() + 1) * kTypicalRowBytes);
     for (std::size_t column = 0; column < kColumns; ++column) {
         if (column > 0) csv += kFieldSeparator;
+        const std::string_view name =
+            column >= kFirstSensorColumn ? names[column - kFirstSensorColumn] : "";
+        if (!name.empty()) {
+            // A name may hold anything a field separator or a formula is made of.
+            AppendText(csv, std::string(name) + std::string(kTemperatureUnitTitle), false);
+            continue;
+        }
         csv += columnTitles[column];
         if (column >= kFirstTemperatureColumn) csv += kTemperatureUnitTitle;
     }
@@ -212,6 +220,10 @@ std::string SerializeTableAsCsv(const MeasurementTable& table) {
         csv += kLineEnd;
     }
     return csv;
+}
+
+std::string SerializeTableAsCsv(const MeasurementTable& table) {
+    return SerializeTableAsCsv(table, SensorNames{});
 }
 
 }  // namespace zek::measure

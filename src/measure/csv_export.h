@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "measure/measurement_table.h"
+#include "measure/sensor_names.h"
 
 namespace zek::measure {
 
 // The table for a spreadsheet with Polish settings: UTF-8 with a byte-order
 // mark, fields apart by ';', each line ended by CR LF. A header line of the
 // column titles (temperatures with their unit) comes first, then one line per
-// filled row, rows 0 to `rowCount` - 1.
+// filled row, rows 0 to `rowCount` - 1. A named sensor's column is titled by its
+// name ("Piec [°C]", a quoted text field).
+std::string SerializeTableAsCsv(const MeasurementTable& table, const SensorNames& names);
 std::string SerializeTableAsCsv(const MeasurementTable& table);
 
 // One cell as a field of the spreadsheet file; `column` is its table column.

@@ -9,6 +9,7 @@
 
 #include <wx/bitmap.h>
 
+#include "chart/chart_legend.h"
 #include "chart/chart_picture.h"
 #include "chart/chart_readout.h"
 #include "chart/chart_scale.h"
@@ -43,6 +44,8 @@ struct ChartState {
     chart::ChartScale scale;
     // The sensor lines of the last drawing, as its layout placed them.
     std::vector<chart::SeriesLine> lines;
+    // The legend in the last composed picture; no entries when it has none.
+    chart::ChartLegend legend;
     // Every sensor value of the table, read once when its row was written.
     chart::ReadingCache readings{static_cast<int>(measure::kColumns)};
     // Bit n set: the line of sensor n + 1 is drawn. No line until the user switches one on.

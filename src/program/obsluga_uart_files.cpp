@@ -183,7 +183,7 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     // open: records arriving meanwhile join the table and none is dropped. The type is known
     // only once the dialog closes, so both forms are made now.
     const std::string text = zek::measure::SerializeTable(s.table);
-    const std::string csv = zek::measure::SerializeTableAsCsv(s.table);
+    const std::string csv = zek::measure::SerializeTableAsCsv(s.table, s.sensorNames);
 
     wxDirDialog dirDialog(s.dialogParent,
                           wxString::FromUTF8("Wybór katalogu do zapisu danych pliku z buforu"),

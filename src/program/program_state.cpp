@@ -1,5 +1,8 @@
 #include "program/program_state.h"
 
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
 namespace zek::program {
 
 ProgramState& state() {
@@ -9,7 +12,8 @@ ProgramState& state() {
 
 wxString FileDialogFolder() {
     const auto& s = state();
-    return s.lastFileDir.empty() ? s.workingDir : s.lastFileDir;
+    if (s.lastFileDir.empty()) return s.workingDir;
+    return wxDirExists(s.lastFileDir) ? s.lastFileDir : wxGetHomeDir();
 }
 
 }  // namespace zek::program

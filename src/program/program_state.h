@@ -6,9 +6,11 @@
 
 #include "link/link_shared.h"
 #include "measure/measurement_table.h"
+#include "measure/sensor_names.h"
 #include "program/chart_state.h"
 #include "program/full_table_notice.h"
 #include "program/session_journal.h"
+#include "settings/settings_file.h"
 
 class wxGauge;
 class wxGrid;
@@ -35,7 +37,11 @@ struct ProgramState {
     wxTimer* rxTimer = nullptr;
 
     wxString workingDir;
+    // The folder of the last save or load, also one remembered from an earlier run.
     wxString lastFileDir;
+    // The settings file as read at start, written back at the close.
+    settings::LoadedSettings settings;
+    measure::SensorNames sensorNames;
 
     // What the GUI thread shares with the receive worker: comPortNumber, baudIndex,
     // linkActive, the receive ring, the transmit buffer and the park handshake. It outlives
@@ -54,7 +60,8 @@ struct ProgramState {
 
 ProgramState& state();
 
-// Where a file dialog starts: the folder of the last file chosen, else the start folder.
+// Where a file dialog starts: the folder of the last file chosen, else the start folder; a
+// remembered folder that no longer exists gives the home folder.
 wxString FileDialogFolder();
 
 }  // namespace zek::program

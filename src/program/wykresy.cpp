@@ -1,6 +1,7 @@
 #include "program/wykresy.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <wx/pen.h>
 
 #include "chart/chart_layout.h"
+#include "chart/chart_legend.h"
 #include "chart/chart_range.h"
 #include "chart/chart_readout.h"
 #include "chart/chart_view.h"
@@ -118,8 +120,30 @@ bool Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     for (const ChartText& text : picture.texts) DrawChartText(dc, text);
 
     DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
+    chart.legend = LayoutLegend(
+        chart.scale, static_cast<std::uint32_t>(chart.channelMask), state().sensorNames,
+        [&dc](std::string_view text) {
+            return dc.GetTextExtent(wxString::FromUTF8(text.data(), text.size())).GetWidth();
+        },
+        dc.GetCharHeight());
+    DrawLegend(dc);
     dc.SelectObject(wxNullBitmap);
     return true;
+}
+
+void Wykresy::DrawLegend(wxDC& dc) {
+    using namespace zek::chart;
+    const ChartLegend& legend = state().chart.legend;
+    if (legend.entries.empty()) return;
+    const auto plot = SplitColour(kPlotFillColour);
+    dc.SetPen(wxPen(ToColour(kFrameColour), kReadoutMarkerPenWidth));
+    dc.SetBrush(wxBrush(wxColour(plot.red, plot.green, plot.blue, kLegendFillOpacity)));
+    dc.DrawRectangle(legend.box.x, legend.box.y, legend.box.width, legend.box.height);
+    for (const LegendEntry& entry : legend.entries) {
+        dc.SetPen(wxPen(ToColour(entry.colour), kSeriesPenWidth));
+        DrawLine(dc, entry.stroke);
+        DrawChartText(dc, {entry.textTopLeft, entry.label, entry.colour, false});
+    }
 }
 
 void Wykresy::ComputeRange(int rows, std::int8_t columns) {
@@ -179,7 +203,8 @@ void Wykresy::DrawReadout(wxDC& target) {
     const std::size_t row = NearestRow(chart.scale, shown, chart.pointer->x);
     if (!chart.statistics) chart.statistics = ComputeStatistics(rows, shown);
     chart.readout = ReadoutLines(state().table.Cell(row, 0), state().table.Cell(row, 1), rows[row],
-                                 *chart.statistics, static_cast<std::uint32_t>(chart.channelMask));
+                                 *chart.statistics, static_cast<std::uint32_t>(chart.channelMask),
+                                 state().sensorNames);
 
     const int markerX = RowPixelX(chart.scale, shown, row);
     target.SetPen(wxPen(ToColour(kReadoutMarkerColour), kReadoutMarkerPenWidth));
@@ -205,7 +230,10 @@ void Wykresy::DrawReadoutBox(wxDC& target, zek::chart::ReadoutCorner corner) {
     const int left = corner == ReadoutCorner::kTopRight
                          ? chart.scale.chartAxisRight - kReadoutMargin - box.GetWidth()
                          : chart.scale.chartOriginX + kReadoutMargin;
-    const wxPoint topLeft(left, chart.scale.chartAxisTop.y + kReadoutMargin);
+    const int top = corner == ReadoutCorner::kTopRight
+                        ? ReadoutTopRight(chart.scale, chart.legend)
+                        : chart.scale.chartAxisTop.y + kReadoutMargin;
+    const wxPoint topLeft(left, top);
 
     target.SetPen(wxPen(ToColour(kFrameColour), kReadoutMarkerPenWidth));
     target.SetBrush(wxBrush(ToColour(kPlotFillColour)));

@@ -34,6 +34,9 @@ public:
     void DrawSeries(int sensor, wxDC& dc, std::int8_t columns);
 
 private:
-    // The box of the last readout's lines in the plot's top `corner`.
+    // The legend of the last layout, into the composed picture.
+    void DrawLegend(wxDC& dc);
+    // The box of the last readout's lines in the plot's top `corner`, below the legend in the
+    // right one.
     void DrawReadoutBox(wxDC& target, zek::chart::ReadoutCorner corner);
 };

@@ -11,6 +11,7 @@ enum ToolId : int {
     kToolLoad = 1004,
     kToolAbout = 1005,
     kToolSensor1 = 1006,  // sensors 1..8 are kToolSensor1 .. kToolSensor1 + 7
+    kToolSensorSettings = 1014,
     // Keyboard commands without a tool of their own.
     kPreviousPage = 1020,
     kNextPage = 1021,

@@ -39,7 +39,7 @@ struct ToolSpec {
     const char* bitmapFile;
 };
 
-constexpr std::array<ToolSpec, 6> kMainTools{{
+constexpr std::array<ToolSpec, 7> kMainTools{{
     {zek::ui::kToolSearch, "automatyczne wyszukiwanie podłączonych termometrów",
      "Ikony/polacz.bmp"},
     {zek::ui::kToolTrigger, "ręczne wyzwalanie pomiaru", "Ikony/pomiar.bmp"},
@@ -47,6 +47,7 @@ constexpr std::array<ToolSpec, 6> kMainTools{{
     {zek::ui::kToolSave, "zapis pliku pomiarów na dysk", "Ikony/zapisz.bmp"},
     {zek::ui::kToolLoad, "odczyt z dysku pliku pomiarów", "Ikony/odtworz.bmp"},
     {zek::ui::kToolAbout, "informacje o programie", "Ikony/info.bmp"},
+    {zek::ui::kToolSensorSettings, "Ustawienia czujników", "Ikony/ustawienia.bmp"},
 }};
 
 // The narrowest each column may be; the data may need more (WidestFieldTexts).
@@ -215,8 +216,15 @@ void GUIFrame::SizeGridToData() {
     int tableWidth = 0;
     for (int col = 0; col < static_cast<int>(kColumnWidths.size()); ++col) {
         const auto column = static_cast<std::size_t>(col);
-        const int width = WidthFitting(*grid, cellFont, zek::measure::WidestFieldTexts(column),
-                                       kColumnWidths[column]);
+        // A title with a sensor's name may need more than the data.
+        int titleWidth = 0;
+        const wxFont titleFont = grid->GetLabelFont();
+        grid->GetTextExtent(grid->GetColLabelValue(col), &titleWidth, nullptr, nullptr, nullptr,
+                            &titleFont);
+        const int width =
+            std::max(WidthFitting(*grid, cellFont, zek::measure::WidestFieldTexts(column),
+                                  kColumnWidths[column]),
+                     titleWidth + kCellTextMargin);
         grid->SetColSize(col, width);
         tableWidth += width;
     }
@@ -252,6 +260,16 @@ void GUIFrame::FitWindowToTable() {
     SetSizeHints(least, wxDefaultSize);
     SetSize(least);
     Layout();
+}
+
+wxSize GUIFrame::FittingSize(const wxSize& wanted) const {
+    const wxSize least = GetMinSize();
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect workArea =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize most = Larger(workArea.GetSize(), least);
+    return {std::clamp(wanted.GetWidth(), least.GetWidth(), most.GetWidth()),
+            std::clamp(wanted.GetHeight(), least.GetHeight(), most.GetHeight())};
 }
 
 void GUIFrame::BuildGraphicPage() {
@@ -316,6 +334,7 @@ void GUIFrame::BindKeyboard() {
     wxAcceleratorEntry keys[] = {
         {wxACCEL_CTRL, 'S', zek::ui::kToolSave},
         {wxACCEL_CTRL, 'O', zek::ui::kToolLoad},
+        {wxACCEL_CTRL, ',', zek::ui::kToolSensorSettings},
         {wxACCEL_CTRL, WXK_PAGEUP, zek::ui::kPreviousPage},
         {wxACCEL_CTRL, WXK_PAGEDOWN, zek::ui::kNextPage},
     };
@@ -344,6 +363,8 @@ void GUIFrame::WireEvents(bool connect) {
          wxCommandEventHandler(GUIFrame::OnLoadFile)},
         {this, zek::ui::kToolAbout, wxEVT_COMMAND_TOOL_CLICKED,
          wxCommandEventHandler(GUIFrame::OnAbout)},
+        {this, zek::ui::kToolSensorSettings, wxEVT_COMMAND_TOOL_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSensorSettings)},
         {m_modeNotebook, wxID_ANY, wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED,
          wxNotebookEventHandler(GUIFrame::OnPageChanged)},
         {m_chartPanel, wxID_ANY, wxEVT_PAINT, wxPaintEventHandler(GUIFrame::OnChartPaint)},

@@ -36,6 +36,12 @@ protected:
     wxButton* m_autoRefreshButton = nullptr;
     wxGauge* m_loadGauge = nullptr;
 
+    // Columns and row numbers wide enough for the widest data and the column titles, never
+    // under the given widths.
+    void SizeGridToData();
+    // `wanted` within the screen's work area and never under the window's minimum.
+    wxSize FittingSize(const wxSize& wanted) const;
+
     virtual void OnActivate(wxActivateEvent& event) { event.Skip(); }
     virtual void OnClose(wxCloseEvent& event) { event.Skip(); }
     virtual void OnSearchPorts(wxCommandEvent& event) { event.Skip(); }
@@ -44,6 +50,8 @@ protected:
     virtual void OnSaveFile(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLoadFile(wxCommandEvent& event) { event.Skip(); }
     virtual void OnAbout(wxCommandEvent& event) { event.Skip(); }
+    // The gear tool and Ctrl+,: the sensors' names.
+    virtual void OnSensorSettings(wxCommandEvent& event) { event.Skip(); }
     virtual void OnPageChanged(wxNotebookEvent& event) { event.Skip(); }
     virtual void OnChartPaint(wxPaintEvent& event) { event.Skip(); }
     virtual void OnChartSize(wxSizeEvent& event) { event.Skip(); }
@@ -69,12 +77,10 @@ private:
     void BuildTextPage();
     void BuildGraphicPage();
     void SetUpGrid();
-    // Columns and row numbers wide enough for the widest data, never under the given widths.
-    void SizeGridToData();
     // The smallest window and the default one: whole controls, the whole table in view.
     void FitWindowToTable();
     static void FitBothLabels(wxButton* button);
-    // Ctrl+S, Ctrl+O, Ctrl+PageUp, Ctrl+PageDown.
+    // Ctrl+S, Ctrl+O, Ctrl+comma, Ctrl+PageUp, Ctrl+PageDown.
     void BindKeyboard();
     // One connection table serves both directions, so Connect and Disconnect cannot drift apart.
     void WireEvents(bool connect);

@@ -15,6 +15,8 @@
 #include "program/my_thread_uart_rx.h"
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
+#include "program/remembered_settings.h"
+#include "program/message_box.h"
 #include "program/timery.h"
 #include "ui/control_ids.h"
 
@@ -39,7 +41,30 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     s.link.linkActive = 0;
     zek::program::WatchModalDialogs();
     Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
+    RestoreWindow(zek::program::LoadRememberedSettings().window);
     ShowSensorState();
+    ShowSensorNames();
+}
+
+void ZEK6418Frame::RestoreWindow(const zek::settings::WindowSettings& window) {
+    if (window.width > 0 && window.height > 0) {
+        SetSize(FittingSize(wxSize(window.width, window.height)));
+        Centre(wxBOTH);
+    }
+    m_modeNotebook->ChangeSelection(static_cast<size_t>(window.page));
+    if (window.maximized) Maximize(true);
+}
+
+zek::settings::WindowSettings ZEK6418Frame::WindowToRemember() const {
+    // A maximized window keeps the size it had before, to come back to when restored.
+    zek::settings::WindowSettings window = state().settings.settings.window;
+    window.maximized = IsMaximized();
+    if (!window.maximized && !IsIconized()) {
+        window.width = GetSize().GetWidth();
+        window.height = GetSize().GetHeight();
+    }
+    window.page = m_modeNotebook->GetSelection() == wxNOT_FOUND ? 0 : m_modeNotebook->GetSelection();
+    return window;
 }
 
 void ZEK6418Frame::CreateTimers(wxWindow* owner) {
@@ -61,6 +86,10 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
     state().workingDir = wxGetCwd();
     CallAfter([this] {
         if (closing_) return;
+        const wxString settingsProblem = zek::program::SettingsProblemMessage();
+        if (!settingsProblem.empty()) {
+            zek::program::ShowMessageBox(settingsProblem, "Ustawienia", wxOK | wxICON_WARNING);
+        }
         // A session cut off last time is offered before anything new is measured.
         OfferUnfinishedSession();
         // The demo start asks for a search as if the plug tool had been clicked.
@@ -85,6 +114,7 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     s.link.RequestStop();
     MyThread_UART_Rx::WaitUntilAllDeleted(kCloseWait);
     s.journal.Close();
+    zek::program::SaveRememberedSettings(WindowToRemember());
     Destroy();
 }
 

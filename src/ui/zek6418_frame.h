@@ -2,6 +2,7 @@
 // ZEK6418Frame: the main window. GUIFrame builds it; this class gives the controls their
 // behaviour. Its work lives in the operation classes and the core; the handlers wire.
 
+#include "settings/settings.h"
 #include "ui/gui_frame.h"
 
 class wxIdleEvent;
@@ -30,6 +31,7 @@ protected:
     void OnSaveFile(wxCommandEvent& event) override;
     void OnLoadFile(wxCommandEvent& event) override;
     void OnAbout(wxCommandEvent& event) override;
+    void OnSensorSettings(wxCommandEvent& event) override;
 
     // Graphic page.
     void OnPageChanged(wxNotebookEvent& event) override;
@@ -53,6 +55,8 @@ protected:
 
     // Each sensor tool pressed exactly while its line is on.
     void ShowSensorState();
+    // The sensor names in the tools' tooltips and the table's column titles.
+    void ShowSensorNames();
 
     // Timer ticks; virtual so that tests can see which one a tick reached.
     virtual void OnScanTimer(wxTimerEvent& event);
@@ -70,4 +74,8 @@ private:
     // dialog open.
     void OnIdle(wxIdleEvent& event);
     void FlipSensor(wxCommandEvent& event, int sensor);
+    // The remembered size (within the screen and the window's minimum), page and maximized
+    // state.
+    void RestoreWindow(const zek::settings::WindowSettings& window);
+    zek::settings::WindowSettings WindowToRemember() const;
 };

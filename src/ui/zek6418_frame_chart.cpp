@@ -3,11 +3,13 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
 #include "chart/chart_palette.h"
+#include "measure/sensor_names.h"
 #include "program/chart_explorer.h"
 #include "program/chart_picture_export.h"
 #include "program/measurement_grid_table.h"
@@ -18,6 +20,7 @@
 #include "program/wykresy.h"
 #include "ui/chart_menu.h"
 #include "ui/control_ids.h"
+#include "ui/sensor_names_dialog.h"
 #include "ui/zek6418_frame.h"
 
 using zek::program::state;
@@ -86,6 +89,32 @@ void ZEK6418Frame::ShowSensorState() {
         const int id = zek::ui::kToolSensor1 + sensor - 1;
         const bool on = (mask & SensorBit(sensor)) != 0;
         if (m_sensorToolBar->GetToolState(id) != on) m_sensorToolBar->ToggleTool(id, on);
+    }
+}
+
+void ZEK6418Frame::ShowSensorNames() {
+    const auto& names = state().sensorNames;
+    for (std::size_t sensor = 0; sensor < zek::chart::kSensorCount; ++sensor) {
+        const std::string& name = names[sensor];
+        m_sensorToolBar->SetToolShortHelp(
+            zek::ui::kToolSensor1 + static_cast<int>(sensor),
+            wxString::FromUTF8(zek::measure::WithName(zek::measure::SensorTag(sensor), " — ", name)));
+        const std::size_t column = zek::measure::kFirstSensorColumn + sensor;
+        m_measurementGrid->SetColLabelValue(
+            static_cast<int>(column),
+            wxString::FromUTF8(zek::measure::WithName(zek::measure::columnTitles[column], " ", name)));
+    }
+    SizeGridToData();
+    m_textPage->Layout();
+    // The chart's legend names them too: its picture is composed again.
+    state().chart.composedKey = {};
+    state().chartPanel->Refresh();
+}
+
+void ZEK6418Frame::OnSensorSettings(wxCommandEvent& /*event*/) {
+    if (const auto names = zek::ui::AskSensorNames(this, state().sensorNames)) {
+        state().sensorNames = *names;
+        ShowSensorNames();
     }
 }
 

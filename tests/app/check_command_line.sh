@@ -18,7 +18,7 @@ run() {
 
 # What the help must name: the options and every environment variable the program reads.
 help_names=(--help --version ZEK6418_PORTS ZEK6418_SEARCH_ON_START ZEK6418_JOURNAL_DIR
-            ZEK6418_JOURNAL XDG_DATA_HOME)
+            ZEK6418_JOURNAL XDG_DATA_HOME ZEK6418_CONFIG XDG_CONFIG_HOME)
 holds_help() {  # holds_help FILE
     grep -q '^Użycie: zek6418' "$1" || return 1
     for name in "${help_names[@]}"; do

@@ -111,6 +111,18 @@ TEST(ReadoutTest, OnlyTheShownSensorsInDrawingOrder) {
     EXPECT_EQ(lines.back().colour, seriesColours[7]);
 }
 
+TEST(ReadoutTest, ANamedSensorIsCalledByItsName) {
+    const std::vector<RowReadings> rows = Rows();
+    measure::SensorNames names;
+    names[0] = "Łaźnia";
+    names[1] = "nie pokazany";
+    EXPECT_EQ(Texts(ReadoutLines("N:00003", "Time:00:00:03", rows[2],
+                                 ComputeStatistics(rows, {0, 5}), 0x81, names)),
+              (std::vector<std::string>{"N:00003  Time:00:00:03",
+                                        "T1 Łaźnia 24.9   min 18.2  śr. 36.6  max 99.0",
+                                        "T8 —"}));
+}
+
 TEST(ReadoutTest, NoSensorShownGivesTheRowAlone) {
     const std::vector<RowReadings> rows = Rows();
     EXPECT_EQ(Texts(ReadoutLines("N:00001", "", rows[0], ComputeStatistics(rows, {0, 5}), 0)),

@@ -20,6 +20,7 @@
 #include "serial/line_settings.h"
 #include "serial/port_registry.h"
 #include "serial/serial_port.h"
+#include "settings/settings_file.h"
 #include "support/child_process.h"
 #include "support/scoped_ports.h"
 #include "support/scratch_folder.h"
@@ -109,22 +110,26 @@ private:
 };
 
 // The program's search on start, and its ports named, for the life of the object.
-// Session journals go to a scratch folder: a run cut off by a signal would otherwise make the
-// next start ask about it, and nothing may be written outside scratch folders.
+// Session journals and the settings file go to scratch folders: a run cut off by a signal would
+// otherwise make the next start ask about it, and nothing may be written outside scratch folders.
 class ProgramEnvironment {
 public:
     explicit ProgramEnvironment(const std::string& port) : ports_(port) {
         ::setenv(kSearchOnStart, "1", 1);
         ::setenv(zek::measure::kJournalDirVariable, journals_.path().c_str(), 1);
+        ::setenv(zek::settings::kSettingsFileVariable,
+                 (settings_.path() / "zek6418.conf").c_str(), 1);
     }
     ~ProgramEnvironment() {
         ::unsetenv(kSearchOnStart);
         ::unsetenv(zek::measure::kJournalDirVariable);
+        ::unsetenv(zek::settings::kSettingsFileVariable);
     }
 
 private:
     zek::test::ScopedPorts ports_;
     zek::test::ScratchFolder journals_;
+    zek::test::ScratchFolder settings_;
 };
 
 std::string SignalName(int signal) { return sigabbrev_np(signal); }

@@ -6,15 +6,18 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include <gtk/gtk.h>
 
 #include "gui_test_support.h"
+#include "ui/sensor_names_dialog.h"
 
 namespace zek::test {
 
@@ -129,6 +132,37 @@ private:
     int answer_;
     wxString message_;
     wxString caption_;
+};
+
+}  // namespace zek::test
+
+namespace zek::test {
+
+// The sensor names dialog: checks the names it offers, types `typed` over them (UTF-8; an
+// entry left empty keeps its field) and closes with `answer`.
+class ExpectSensorNames : public wxExpectModalBase<zek::ui::SensorNamesDialog, ExpectSensorNames> {
+public:
+    ExpectSensorNames(zek::measure::SensorNames offered, zek::measure::SensorNames typed,
+                      int answer)
+        : offered_(std::move(offered)), typed_(std::move(typed)), answer_(answer) {}
+
+protected:
+    int OnInvoked(zek::ui::SensorNamesDialog* dialog) const override {
+        EXPECT_EQ(dialog->GetTitle(), wxString::FromUTF8("Ustawienia czujników"));
+        for (std::size_t sensor = 0; sensor < zek::measure::kSensorCount; ++sensor) {
+            wxTextCtrl* field = dialog->NameField(sensor);
+            EXPECT_EQ(field->GetValue().utf8_string(), offered_[sensor]) << "sensor " << sensor;
+            if (!typed_[sensor].empty()) field->SetValue(wxString::FromUTF8(typed_[sensor]));
+        }
+        EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel(), "OK");
+        EXPECT_EQ(dialog->FindWindow(wxID_CANCEL)->GetLabel(), "Anuluj");
+        return answer_;
+    }
+
+private:
+    zek::measure::SensorNames offered_;
+    zek::measure::SensorNames typed_;
+    int answer_;
 };
 
 }  // namespace zek::test

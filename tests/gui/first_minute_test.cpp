@@ -377,6 +377,11 @@ TEST_F(Keyboard, CtrlSSavesAndCtrlOLoadsAsTheirTools) {
     wxTEST_DIALOG(Press('O'), zek::test::ExpectFileDialog(wxEmptyString, wxID_CANCEL));
 }
 
+TEST_F(Keyboard, CtrlCommaOpensTheSensorSettings) {
+    frame->m_measurementGrid->SetFocus();
+    wxTEST_DIALOG(Press(','), zek::test::ExpectSensorNames({}, {}, wxID_CANCEL));
+}
+
 }  // namespace
 
 namespace {

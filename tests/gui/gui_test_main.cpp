@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
     const zek::test::ScratchFolder journals;
     setenv("ZEK6418_JOURNAL_DIR", journals.path().c_str(), 1);
     unsetenv("ZEK6418_JOURNAL");
+    // The settings file too: never the user's own. Each test starts without one
+    // (ResetProgramState); a test of the settings writes its own.
+    const zek::test::ScratchFolder settings;
+    setenv("ZEK6418_CONFIG", (settings.path() / "zek6418.conf").c_str(), 1);
     wxSetAssertHandler(FailOnAssert);
     wxApp::SetInstance(new GuiTestApp);
     return wxEntry(argc, argv);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <wx/app.h>
@@ -72,6 +74,8 @@ inline void ResetProgramState() {
     s.link.comPortNumber = 0;
     s.journal.EndSession();
     s.fullTableNotice.Rearm();
+    // Whatever an earlier window wrote at its close.
+    if (const char* settingsFile = std::getenv("ZEK6418_CONFIG")) std::remove(settingsFile);
 }
 
 inline void Activate(wxFrame* frame) {

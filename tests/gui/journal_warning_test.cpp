@@ -9,13 +9,12 @@
 #include <vector>
 
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
 #include "measure/journal_file.h"
 #include "measure/record_parser.h"
+#include "message_boxes.h"
 #include "program/program_state.h"
 #include "support/scratch_folder.h"
 
@@ -23,23 +22,8 @@ namespace {
 
 using zek::program::state;
 using zek::test::PumpFor;
+using zek::test::MessageBoxes;
 using zek::test::PumpUntil;
-
-// Answers the program's message boxes and lets every other dialog really open, so that the
-// program sees it as open.
-class MessageBoxes : public wxModalDialogHook {
-public:
-    MessageBoxes() { Register(); }
-    std::vector<std::string> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box) return wxID_NONE;
-        shown.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-};
 
 class JournalWarning : public zek::test::MainWindowTest<> {
 protected:

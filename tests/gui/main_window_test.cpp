@@ -94,10 +94,11 @@ TEST_F(MainWindow, ToolbarsCarryTheirIdsHelpAndSeparators) {
         {1003, "zapis pliku pomiarów na dysk"},
         {1004, "odczyt z dysku pliku pomiarów"},
         {1005, "informacje o programie"},
+        {1014, "Ustawienia czujników"},
     };
     wxToolBar* bar = frame->m_mainToolBar;
-    ASSERT_EQ(bar->GetToolsCount(), 6u);
-    for (std::size_t pos = 0; pos < 6; ++pos) {
+    ASSERT_EQ(bar->GetToolsCount(), std::size(mainTools));
+    for (std::size_t pos = 0; pos < std::size(mainTools); ++pos) {
         const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(pos));
         EXPECT_EQ(tool->GetId(), mainTools[pos].id);
         EXPECT_EQ(tool->GetShortHelp(), U(mainTools[pos].help));
@@ -114,7 +115,7 @@ TEST_F(MainWindow, ToolbarsCarryTheirIdsHelpAndSeparators) {
         }
         const int sensor = pos / 2 + 1;
         EXPECT_EQ(tool->GetId(), 1005 + sensor);
-        EXPECT_EQ(tool->GetShortHelp(), wxString::Format("czujnik %d", sensor));
+        EXPECT_EQ(tool->GetShortHelp(), wxString::Format("T%d", sensor));
     }
 }
 
@@ -260,7 +261,7 @@ TEST(MainWindowWithoutBitmaps, OpensWithPlaceholders) {
     frame->Show(true);
     EXPECT_EQ(frame->m_modeNotebook->GetPageCount(), 2u);
     EXPECT_EQ(frame->m_measurementGrid->GetNumberRows(), 20);
-    EXPECT_EQ(frame->m_mainToolBar->GetToolsCount(), 6u);
+    EXPECT_EQ(frame->m_mainToolBar->GetToolsCount(), 7u);
     EXPECT_NE(frame->m_loadGauge, nullptr);
     zek::test::PumpFor(std::chrono::milliseconds(50));
     frame->Destroy();

@@ -96,6 +96,23 @@ TEST(CsvExport, AnEmptyTableGivesTheHeaderAlone) {
     EXPECT_EQ(SerializeTableAsCsv(MeasurementTable()), kHeaderLine);
 }
 
+TEST(CsvExport, ANamedSensorsColumnIsTitledByItsNameAsQuotedText) {
+    SensorNames names;
+    names[2] = "Piec";
+    names[4] = "=kąpiel; \"A\"";
+    const std::string header = SerializeTableAsCsv(MeasurementTable(), names);
+    EXPECT_EQ(header,
+              "\xEF\xBB\xBFnumer;czas;czujnik1 [\xC2\xB0"
+              "C];czujnik2 [\xC2\xB0"
+              "C];\"Piec [\xC2\xB0"
+              "C]\";czujnik4 [\xC2\xB0"
+              "C];\"'=kąpiel; \"\"A\"\" [\xC2\xB0"
+              "C]\";czujnik6 [\xC2\xB0"
+              "C];czujnik7 [\xC2\xB0"
+              "C];czujnik8 [\xC2\xB0"
+              "C]\r\n");
+}
+
 TEST(CsvExport, WritesTheFilledRowsInTableOrder) {
     MeasurementTable table;
     ParsePending(DeviceRecord(7), table);

@@ -62,7 +62,7 @@ resolved="$(PATH="$root/usr/bin:$PATH" command -v "${menu_command[0]}")"
 [[ "$resolved" == "$root/usr/bin/"* ]] \
     || die "the menu command '${menu_command[*]}' is no program of the package"
 (cd "$scratch/work" &&
- exec env PATH="$root/usr/bin:$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" \
+ exec env -u ZEK6418_CONFIG PATH="$root/usr/bin:$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" \
      XDG_CONFIG_HOME="$scratch/home/config" XDG_CACHE_HOME="$scratch/home/cache" \
      ZEK6418_PORTS="$device" ZEK6418_SEARCH_ON_START=1 \
      "${menu_command[@]}" 2>"$scratch/program.err") &
@@ -89,7 +89,7 @@ kill -0 "$emu_pid" 2>/dev/null || die "the emulator ended"
 
 xwd -root -silent >"$scratch/screen.xwd" || die "no screenshot"
 bitmaps=()
-for name in polacz pomiar odswiez zapisz odtworz info; do
+for name in polacz pomiar odswiez zapisz odtworz info ustawienia; do
     bitmaps+=("$root/usr/share/zek6418/Ikony/$name.bmp")
 done
 python3 "$find_bitmaps" "$scratch/screen.xwd" "${bitmaps[@]}" \

@@ -11,12 +11,13 @@ declare -A allowed=(
     [link]="serial"
     [measure]=""
     [chart]="measure"
-    [program]="link measure chart serial"
-    [ui]="program link measure chart serial"
-    [app]="ui program link measure chart serial"
+    [settings]="measure"
+    [program]="link measure chart settings serial"
+    [ui]="program link measure chart settings serial"
+    [app]="ui program link measure chart settings serial"
     [logger]="link measure serial"
 )
-plain=" serial link measure chart logger "
+plain=" serial link measure chart settings logger "
 
 status=0
 for dir in "$src"/*/; do

@@ -1,0 +1,56 @@
+#pragma once
+// What the program remembers from one run to the next, and how it stands in the settings file:
+//
+//   [sensor1] … [sensor8]   name=   up to kMaxSensorNameLength characters, empty: no name
+//                           shown=  1: the sensor's chart line is on
+//   [window]                width=, height=  the window's size in pixels
+//                           maximized=  1: maximized
+//                           page=  0 the table, 1 the chart
+//   [files]                 folder=  where the save and load dialogs open
+//
+// Flags are 0 or 1 and numbers are written with the digits alone, whatever the desktop's
+// locale. Keys the program does not know stay in the document untouched.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "measure/sensor_names.h"
+#include "settings/ini_document.h"
+
+namespace zek::settings {
+
+// The largest window side the file may name, far beyond any screen; the window fits it to
+// the screen it opens on.
+inline constexpr int kMaxWindowSide = 32767;
+// The pages, as `page=` numbers them.
+inline constexpr int kLastPage = 1;
+
+struct WindowSettings {
+    int width = 0;  // 0: the program's own default size
+    int height = 0;
+    bool maximized = false;
+    int page = 0;
+};
+
+struct Settings {
+    measure::SensorNames names;
+    std::array<bool, measure::kSensorCount> shown{};
+    WindowSettings window;
+    std::string folder;  // empty: none remembered
+
+    friend bool operator==(const Settings& a, const Settings& b) {
+        return a.names == b.names && a.shown == b.shown && a.window.width == b.window.width &&
+               a.window.height == b.window.height && a.window.maximized == b.window.maximized &&
+               a.window.page == b.window.page && a.folder == b.folder;
+    }
+};
+
+// The settings the document holds; a key that is missing or bad keeps its default, and each
+// bad value adds its line to `problems`.
+Settings ReadSettings(const IniDocument& document, std::vector<LineProblem>& problems);
+
+// Puts every setting into `document`, leaving its other lines alone.
+void WriteSettings(const Settings& settings, IniDocument& document);
+
+}  // namespace zek::settings
