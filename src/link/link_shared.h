@@ -23,6 +23,12 @@ namespace zek::link {
 inline constexpr const auto& baudRates = serial::kBaudRates;
 // The thermometer's rate, 19200 baud.
 inline constexpr int kThermometerBaudIndex = 4;
+// The longest the GUI thread waits for stopped workers to release the port and end. A stopped
+// worker ends within one pass (at most about a second, for a write the device does not take),
+// and a wait returns the moment it has: the bound only counts on a computer so busy that the
+// thread gets no time, and a short one there lets a new search pass over the thermometer's
+// port or the program end under a thread still on its way out.
+inline constexpr std::chrono::milliseconds kWorkerEndBound{10000};
 
 class LinkShared {
 public:
