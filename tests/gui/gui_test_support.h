@@ -125,6 +125,10 @@ protected:
         ForgetTimers();
         if (frame) frame->Destroy();
         PumpUntil([] { return wxTopLevelWindows.empty(); });
+        // An activation that reaches the window on its way out (late on a busy X server) makes
+        // its timers anew; left behind, the next test's window would take them over and
+        // their ticks would go to this deleted window.
+        ForgetTimers();
     }
     Frame* frame = nullptr;
 };
