@@ -1,7 +1,5 @@
 #include "link/receive_worker.h"
 
-#include <algorithm>
-
 #include "link/port_settings.h"
 
 namespace zek::link {
@@ -45,11 +43,7 @@ void ReceiveWorker::TryOpen() {
 }
 
 void ReceiveWorker::ServeOpenPort() {
-    // What the ring cannot take yet waits in the driver: when a busy computer lets the GUI
-    // thread parse late, no byte it has not parsed is overwritten.
-    const auto room = static_cast<std::uint32_t>(
-        std::min<std::size_t>(kMaxBytesPerPass, shared_.ring.FreeSpace()));
-    const std::uint32_t count = room > 0 ? comm_.ReadAvailable(readBuffer_.data(), room) : 0;
+    const std::uint32_t count = comm_.ReadAvailable(readBuffer_.data(), kMaxBytesPerPass);
     shared_.ring.Store(readBuffer_.data(), count);
     SendPending();
     if (shared_.linkActive.load() == 0 || !shared_.IsCurrent(generation_)) {
@@ -63,10 +57,7 @@ void ReceiveWorker::ServeOpenPort() {
         ReleasePort();
         return;
     }
-    if (room == 0) {
-        // The GUI thread's next park (its parse) wakes the worker.
-        shared_.gate.WaitForWake(kIdleWaitMs);
-    } else if (count == 0) {
+    if (count == 0) {
         comm_.WaitForInput(kIdleWaitMs, shared_.gate.WakeFd());
         shared_.gate.DrainWake();
     }

@@ -15,12 +15,6 @@ void RxRing::Store(const std::uint8_t* bytes, std::size_t count) {
     write_.store(write, std::memory_order_release);
 }
 
-std::size_t RxRing::FreeSpace() const {
-    // Consume() and Reset() put the pending bytes at the ring's start, so they end at the
-    // write position.
-    return kRingSize - 1 - write_.load(std::memory_order_acquire);
-}
-
 bool RxRing::HasPending() const {
     return write_.load(std::memory_order_acquire) != read_.load(std::memory_order_acquire);
 }

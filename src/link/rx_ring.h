@@ -21,9 +21,6 @@ public:
     // Worker: each byte at the write position; the position wraps to the start right after
     // the last byte of the ring. No overrun check: unparsed bytes are overwritten in place.
     void Store(const std::uint8_t* bytes, std::size_t count);
-    // Worker: how many bytes Store() takes now without reaching a byte still to be parsed (one
-    // place stays free for the end mark Consume() writes).
-    std::size_t FreeSpace() const;
 
     // Any time: whether bytes wait to be parsed.
     bool HasPending() const;

@@ -64,12 +64,8 @@ void ObslugaUART::ProcessReceived() {
     if (link.ring.HasPending()) {
         zek::link::ParkedScope parked(link.gate);
         const std::string_view pending = link.ring.Pending();
-        std::size_t parsed =
-            ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size());
-        // A full ring without the end of a record never completes one (a record is a fraction
-        // of the ring): its bytes go, so that the worker reads on.
-        if (parsed == 0 && link.ring.FreeSpace() == 0) parsed = pending.size();
-        link.ring.Consume(parsed);
+        link.ring.Consume(
+            ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
     }
     // Counted, not found by row numbers: the rows wrap to 0 after the last, the journal never.
     state().journal.RecordsStored(

@@ -83,22 +83,6 @@ TEST_F(LinkedWorker, PassMovesAtMost255Bytes) {
     EXPECT_EQ(shared.ring.Pending(), sent);
 }
 
-// A GUI thread that parses late (a busy computer) finds every byte: the worker leaves what the
-// ring cannot take in the driver instead of overwriting bytes not yet parsed.
-TEST_F(LinkedWorker, AFullRingLeavesTheRestInTheDriverUntilParsed) {
-    ReceiveWorker worker(shared);
-    OpenByFirstPass(worker);
-    const std::string sent = Pattern(kRingSize + 500);
-    ASSERT_TRUE(device.Send(sent));
-    ASSERT_TRUE(WaitUntil([&] { return QueuedInput() >= static_cast<int>(sent.size()); }));
-
-    for (int pass = 0; pass < 10; ++pass) worker.PollPort();
-    ASSERT_EQ(shared.ring.Pending(), sent.substr(0, kRingSize - 1));
-    shared.ring.Consume(kRingSize - 1);
-    for (int pass = 0; pass < 10; ++pass) worker.PollPort();
-    EXPECT_EQ(shared.ring.Pending(), sent.substr(kRingSize - 1));
-}
-
 TEST_F(LinkedWorker, TriggerQueuedTwiceIsSentOnce) {
     ReceiveWorker worker(shared);
     OpenByFirstPass(worker);

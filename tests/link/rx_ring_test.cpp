@@ -67,18 +67,6 @@ TEST(RxRing, BytesStoredAfterAConsumeJoinTheTail) {
     EXPECT_EQ(ring.Pending(), "N:2 T1=21C;");
 }
 
-TEST(RxRing, FreeSpaceEndsBeforeTheFirstByteStillToBeParsed) {
-    RxRing ring;
-    EXPECT_EQ(ring.FreeSpace(), kRingSize - 1);
-    Store(ring, std::string(100, '.'));
-    EXPECT_EQ(ring.FreeSpace(), kRingSize - 101);
-    Store(ring, std::string(ring.FreeSpace(), ','));
-    EXPECT_EQ(ring.FreeSpace(), 0u);
-    EXPECT_EQ(ring.Pending().size(), kRingSize - 1) << "filled to the brim, nothing wrapped";
-    ring.Consume(kRingSize - 11);
-    EXPECT_EQ(ring.FreeSpace(), kRingSize - 11);
-}
-
 TEST(RxRing, ResetEmptiesTheRing) {
     RxRing ring;
     Store(ring, "abc");
