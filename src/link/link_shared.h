@@ -27,6 +27,12 @@ inline constexpr int kThermometerBaudIndex = 4;
 // How often the received bytes are taken from the ring and parsed: at the line rate the ring
 // (kRingSize) holds about half a second, so a tick must come well within that.
 inline constexpr int kReceiveTickMs = 50;
+// The longest the GUI thread waits for stopped workers to release the port and end. A stopped
+// worker ends within one pass (at most about a second, for a write the device does not take),
+// and a wait returns the moment it has: the bound only counts on a computer so busy that the
+// thread gets no time, and a short one there lets a new search pass over the thermometer's
+// port or the program end under a thread still on its way out.
+inline constexpr std::chrono::milliseconds kWorkerEndBound{10000};
 
 class LinkShared {
 public:

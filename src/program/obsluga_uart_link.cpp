@@ -1,7 +1,5 @@
 // ObslugaUART's link operations: the search, the trigger and the record processing.
 
-#include <chrono>
-
 #include <wx/textctrl.h>
 
 #include "link/discovery.h"
@@ -16,16 +14,13 @@ using zek::program::state;
 
 namespace {
 
-// The longest a new search waits for a running worker to close its port before it opens
-// ports itself.
-constexpr std::chrono::milliseconds kStopLinkWait{200};
 
 class SearchActions : public zek::link::DiscoveryActions {
 public:
     void StopLinkForNewSearch() override {
         Timery().StopRxTimer();
         state().journal.EndSession();
-        state().link.StopAndWait(kStopLinkWait);
+        state().link.StopAndWait(zek::link::kWorkerEndBound);
     }
     void ShowStatus(bool clear, const std::string& text) override {
         wxTextCtrl* status = state().comStatusCtrl;

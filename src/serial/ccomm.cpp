@@ -58,15 +58,17 @@ std::uint16_t CComm::ReadWithTimeout(std::uint8_t* buffer, std::uint16_t n,
     std::fill_n(buffer, n, std::uint8_t{0});
     std::uint16_t stored = 0;
     const Deadline deadline{std::chrono::milliseconds(timeoutMs)};
-    while (stored < n && !deadline.Passed()) {
+    while (stored < n) {
         std::uint32_t count = 0;
         const std::uint8_t byte = ReadByte(count);
         if (count == 1) {
             buffer[stored++] = byte;
             continue;
         }
-        // A port that hung up reports itself ready for ever: waiting on it would spin.
-        if (DeviceLost()) break;
+        // The limit is the device's: bytes it sent in time count even when a busy computer
+        // lets this thread look only after the limit. A port that hung up reports itself
+        // ready for ever: waiting on it would spin.
+        if (deadline.Passed() || DeviceLost()) break;
         WaitForInput(deadline.MillisecondsLeft(), -1);
     }
     return stored;

@@ -34,8 +34,9 @@ public:
     std::uint32_t ReadAvailable(std::uint8_t* buffer, std::uint32_t max);
     // One byte, 0 when none; `count` tells 0 or 1.
     std::uint8_t ReadByte(std::uint32_t& count);
-    // Clears n bytes, then stores bytes until n are stored or `timeoutMs` has passed; returns
-    // the count. Sleeps on the port between bytes, and gives up at once when the device is gone.
+    // Clears n bytes, then stores bytes until n are stored or `timeoutMs` has passed and no
+    // more wait in the driver; returns the count. Sleeps on the port between bytes, and gives
+    // up at once when the device is gone.
     std::uint16_t ReadWithTimeout(std::uint8_t* buffer, std::uint16_t n, std::uint32_t timeoutMs);
 
     // Waits on the open port for input, a hang-up or `wakeFd` (if >= 0), at most `timeoutMs`.

@@ -1,7 +1,5 @@
 #include "ui/zek6418_frame.h"
 
-#include <chrono>
-
 #include <wx/filefn.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
@@ -21,12 +19,6 @@
 #include "ui/control_ids.h"
 
 using zek::program::state;
-
-namespace {
-// The longest the window waits for the receive thread to close its port and end before it
-// goes.
-constexpr std::chrono::milliseconds kCloseWait{400};
-}  // namespace
 
 ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     : GUIFrame(parent, wxID_ANY, wxT("ZEK6418"), wxDefaultPosition, wxSize(800, 620),
@@ -112,7 +104,7 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     // The worker's loop ending is not enough here: the program ends next, so the wait is for
     // the thread itself to be gone.
     s.link.RequestStop();
-    MyThread_UART_Rx::WaitUntilAllDeleted(kCloseWait);
+    MyThread_UART_Rx::WaitUntilAllDeleted(zek::link::kWorkerEndBound);
     s.journal.Close();
     zek::program::SaveRememberedSettings(WindowToRemember());
     Destroy();

@@ -1,6 +1,5 @@
 // The main toolbar's commands: search, trigger, refresh, save, load, about.
 
-#include <chrono>
 #include <string>
 
 #include <wx/button.h>
@@ -28,8 +27,6 @@ namespace {
 // A thermometer still answering the probe of a search just stopped ends its record (about
 // 55 ms at 19200 baud) before a new search probes that port again.
 constexpr unsigned long kSearchStartWaitMs = 200;
-// The longest a load waits for the worker to close its port and end.
-constexpr std::chrono::milliseconds kLoadStopWait{400};
 
 bool IsRunning(const wxTimer* timer) { return timer && timer->IsRunning(); }
 
@@ -72,7 +69,7 @@ void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
         Timery timers;
         timers.StopRefreshTimer(zek::program::AutoRefreshOffLabel(), m_autoRefreshButton);
         timers.StopRxTimer();
-        s.link.StopAndWait(kLoadStopWait);
+        s.link.StopAndWait(zek::link::kWorkerEndBound);
     }
     ObslugaUART().LoadMeasurements(FileDialogFolder());
     ShowSensorState();

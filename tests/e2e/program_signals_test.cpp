@@ -32,10 +32,9 @@ using namespace std::chrono_literals;
 using zek::test::ChildProcess;
 using zek::test::EmulatorDevice;
 
-// The window's close waits this long for the link to stop; the program must be gone soon
-// after (the bound is generous for a loaded machine).
-constexpr auto kCloseWait = 400ms;
-constexpr auto kExitLimit = kCloseWait + 3s;
+// The window's close waits for the link to stop, and the program must be gone soon after: a
+// passing program is gone within a second, the bound is for a loaded machine.
+constexpr auto kExitLimit = 20s;
 constexpr auto kLinkLimit = 15s;
 constexpr auto kStreamingTime = 1s;
 constexpr auto kGlance = 20ms;
@@ -166,7 +165,7 @@ TEST_P(StopSignal, EndsTheProgramAsItsWindowCloseDoes) {
     const auto sent = std::chrono::steady_clock::now();
     program.Signal(GetParam());
     const std::optional<int> status = program.WaitForExit(kExitLimit);
-    ASSERT_TRUE(status) << "still running " << kExitLimit.count() << " ms after the signal";
+    ASSERT_TRUE(status) << "still running " << kExitLimit.count() << " s after the signal";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
     RecordProperty("milliseconds_to_exit",
                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(

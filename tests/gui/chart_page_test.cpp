@@ -162,8 +162,15 @@ protected:
         }
         StoreRecords(records);
         state().chart.channelMask = 0x03;
+        Panel()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
         state().modeNotebook->SetSelection(zek::program::kGraphicPage);
         ASSERT_TRUE(PumpUntil([] { return state().chart.composedDrawn; }));
+        // The picture every later one is compared with: the window at its final size, with
+        // every paint it was owed done.
+        ASSERT_TRUE(zek::test::PumpUntilSettled(paints));
         whole = Capture();
     }
 
@@ -209,6 +216,7 @@ protected:
     }
 
     wxImage whole;
+    int paints = 0;
 };
 
 TEST_F(Exploring, WheelZoomsInAroundThePointerAndOutToTheWholeTable) {

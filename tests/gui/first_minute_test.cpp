@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -298,10 +299,10 @@ TEST_F(FirstMinute, AppendingRowsDoesNotRepaintTheChart) {
     // the paints after that count.
     frame->m_modeNotebook->SetSelection(zek::program::kGraphicPage);
     ASSERT_TRUE(PumpUntil([&paints] { return paints > 0; })) << "turning to the page paints";
-    PumpFor(std::chrono::milliseconds(500));
+    ASSERT_TRUE(zek::test::PumpUntilSettled(paints));
     paints = 0;
     for (int i = 0; i < 20; ++i) AddRows(1);
-    PumpFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(zek::test::PumpUntilSettled(paints));
     EXPECT_EQ(paints, 0) << "rows appended with the automatic refresh off";
     ClickTool(frame, zek::ui::kToolRefresh);
     EXPECT_TRUE(PumpUntil([&paints] { return paints > 0; })) << "the refresh tool still paints";
@@ -348,17 +349,44 @@ TEST_F(FirstMinute, WithoutAnyLineTheChartSaysHowToChooseOne) {
 // Keys as the X server delivers them, through GTK and the window's accelerators.
 class Keyboard : public FirstMinute {
 protected:
+    // Ctrl + `key`, once the window has the keyboard; returns when the window has taken the
+    // key's release, so whatever the press did has been done.
     void Press(int key) {
         wxUIActionSimulator keys;
         keys.MouseMove(frame->GetScreenPosition() + wxPoint(200, 10));
         // After a dialog has gone the window gets the keyboard back only once the X server's
         // focus events have come through; on a busy machine that takes a while.
-        PumpUntil([this] { return frame->IsActive() && wxWindow::FindFocus() != nullptr; },
-                  std::chrono::seconds(3));
-        PumpFor(std::chrono::milliseconds(50));
+        ASSERT_TRUE(
+            PumpUntil([this] { return frame->IsActive() && wxWindow::FindFocus() != nullptr; }))
+            << "the window never got the keyboard back";
+        KeyReleaseWatch release(key);
         keys.Char(key, wxMOD_CONTROL);
-        PumpFor(std::chrono::milliseconds(100));
+        EXPECT_TRUE(PumpUntil([&release] { return release.seen(); }))
+            << "the key never reached the window";
     }
+
+private:
+    // Sees the release of `key` on its way to any window of the program.
+    class KeyReleaseWatch : public wxEventFilter {
+    public:
+        explicit KeyReleaseWatch(int key) : key_(key) { wxEvtHandler::AddFilter(this); }
+        ~KeyReleaseWatch() override { wxEvtHandler::RemoveFilter(this); }
+        KeyReleaseWatch(const KeyReleaseWatch&) = delete;
+        KeyReleaseWatch& operator=(const KeyReleaseWatch&) = delete;
+
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_KEY_UP &&
+                static_cast<wxKeyEvent&>(event).GetKeyCode() == key_) {
+                seen_ = true;
+            }
+            return Event_Skip;
+        }
+        bool seen() const { return seen_; }
+
+    private:
+        int key_;
+        bool seen_ = false;
+    };
 };
 
 TEST_F(Keyboard, CtrlPageDownAndUpSwitchPagesOncePerPress) {

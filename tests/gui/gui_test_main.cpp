@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
+#include "serial/port_registry.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -18,6 +21,24 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
     ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func.utf8_str() << ": "
                                           << cond.utf8_str() << " " << msg.utf8_str();
 }
+
+// The toolkit's own log messages: a warning or an error fails the running test, and none waits
+// for a message box at the program's end, when the display may already be closed.
+class FailOnLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message,
+                     const wxLogRecordInfo& info) override {
+        if (level <= wxLOG_Warning) {
+            ADD_FAILURE_AT(info.filename ? info.filename : "", info.line)
+                << "wx log in " << (info.func ? info.func : "") << ": " << message.utf8_str();
+        } else {
+            wxLog::DoLogRecord(level, message, info);
+        }
+    }
+    void DoLogText(const wxString& message) override {
+        fprintf(stderr, "%s\n", message.utf8_str().data());
+    }
+};
 
 class GuiTestApp : public wxApp {
 public:
@@ -46,7 +67,11 @@ int main(int argc, char** argv) {
     // (ResetProgramState); a test of the settings writes its own.
     const zek::test::ScratchFolder settings;
     setenv("ZEK6418_CONFIG", (settings.path() / "zek6418.conf").c_str(), 1);
+    // No machine port, ever: a test names its pseudo-terminals for a while (ScopedPorts) and
+    // gives back this empty list, also to a receive worker that still reopens COM1 then.
+    setenv(zek::serial::kPortsVariable, "", 1);
     wxSetAssertHandler(FailOnAssert);
+    delete wxLog::SetActiveTarget(new FailOnLog);
     wxApp::SetInstance(new GuiTestApp);
     return wxEntry(argc, argv);
 }

@@ -14,15 +14,22 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <gdk/gdk.h>
+
+#include "program/my_thread_uart_rx.h"
 #include "program/program_state.h"
 #include "ui/zek6418_frame.h"
 
 namespace zek::test {
 
+// How long a test waits for a condition before it fails: long enough for a machine busy with a
+// build beside the tests. A passing test never waits this long.
+inline constexpr std::chrono::milliseconds kWaitLimit{20000};
+
 // Dispatches events (timers, paints, queued calls, pending deletions) until `done` holds or the
 // time is up.
 inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+                      std::chrono::milliseconds timeout = kWaitLimit) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     while (!done()) {
@@ -35,6 +42,24 @@ inline bool PumpUntil(const std::function<bool()>& done,
         if (!done()) wxMilliSleep(2);
     }
     return true;
+}
+
+// Pumps until the window has settled: the X server has handled every request made so far (so
+// the exposures it owes have come), and `paints` has not moved for `quiet`. A paint that a
+// page turn or a new size still owes the window comes before this returns, not later.
+inline bool PumpUntilSettled(const int& paints,
+                             std::chrono::milliseconds quiet = std::chrono::milliseconds(300)) {
+    int seen = paints;
+    auto still = std::chrono::steady_clock::now();
+    return PumpUntil([&] {
+        gdk_display_sync(gdk_display_get_default());
+        const auto now = std::chrono::steady_clock::now();
+        if (paints != seen) {
+            seen = paints;
+            still = now;
+        }
+        return now - still >= quiet;
+    });
 }
 
 inline void PumpFor(std::chrono::milliseconds duration) {
@@ -97,13 +122,18 @@ protected:
         PumpFor(std::chrono::milliseconds(20));
     }
     void TearDown() override {
-        auto& link = zek::program::state().link;
-        link.RequestStop();
-        // A worker still running when the process ends would meet a toolkit already gone.
-        EXPECT_TRUE(PumpUntil([&] { return !link.gate.AnyWorkerRunning(); }));
+        zek::program::state().link.RequestStop();
+        // The process may end after this test: the receive thread itself must be gone, not only
+        // its loop. One that has left its loop but not yet deleted itself meets a toolkit whose
+        // thread bookkeeping is already freed, and crashes.
+        EXPECT_TRUE(MyThread_UART_Rx::WaitUntilAllDeleted(kWaitLimit));
         ForgetTimers();
         if (frame) frame->Destroy();
         PumpUntil([] { return wxTopLevelWindows.empty(); });
+        // An activation that reaches the window on its way out (late on a busy X server) makes
+        // its timers anew; left behind, the next test's window would take them over and
+        // their ticks would go to this deleted window.
+        ForgetTimers();
     }
     Frame* frame = nullptr;
 };

@@ -138,7 +138,7 @@ TEST_F(DeviceFaults, ClosingTheWindowWhileRecordsStreamEndsTheWorkerAndFreesTheP
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closing);
     frame = nullptr;  // destroyed by its own close
     Report("close_ms", closeTook.count());
-    // The close waits its 400 ms and no longer: by then the worker must have ended.
+    // The close returns only once the worker has ended and its thread is gone.
     EXPECT_FALSE(state().link.gate.AnyWorkerRunning()) << "the worker outlived the window";
     EXPECT_EQ(state().link.linkActive.load(), 0);
     EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }));

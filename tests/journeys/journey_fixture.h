@@ -24,8 +24,6 @@
 
 namespace zek::test {
 
-// Generous, because CI machines can be slow; a passing journey never waits this long.
-inline constexpr std::chrono::milliseconds kWaitLimit{5000};
 // How long "nothing more arrives" is watched for: several ticks of the record processing.
 inline constexpr std::chrono::milliseconds kQuietWindow{300};
 

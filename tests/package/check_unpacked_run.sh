@@ -44,7 +44,7 @@ until_true() {
     return 1
 }
 
-[[ -n "${DISPLAY:-}" ]] || die "no X display (run under xvfb-run)"
+[[ -n "${DISPLAY:-}" ]] || die "no X display (run it through tools/dev/with_own_x_server.sh)"
 dpkg-deb -x "$deb" "$root" || die "cannot unpack $deb"
 mkdir -p "$scratch/work" "$scratch/home"
 

@@ -198,6 +198,18 @@ TEST_F(CCommTest, ReadWithTimeoutKeepsWhatCameBeforeTheLimit) {
     EXPECT_EQ(buffer[4], 0);
 }
 
+// A reply that came in time still counts when the reader gets to it only after the limit,
+// as a thread on a busy computer does.
+TEST_F(CCommTest, ReadWithTimeoutTakesWhatArrivedInTimeAfterTheLimit) {
+    ASSERT_TRUE(OpenCom1());
+    const std::string sent = Pattern(20);
+    ASSERT_TRUE(pty.Send(sent));
+    ASSERT_TRUE(test::WaitUntilQueued(comHandle().Fd(), 20));
+    std::uint8_t buffer[20];
+    ASSERT_EQ(comm.ReadWithTimeout(buffer, 20, 0), 20u);
+    EXPECT_EQ(AsText(buffer, 20), sent);
+}
+
 TEST_F(CCommTest, ClosePortDiscardsInputTheNextOpenWouldOtherwiseSee) {
     ASSERT_TRUE(OpenCom1());
     ASSERT_TRUE(pty.Send("stale reply"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: the plain build (GUI tests under Xvfb),
-# an AddressSanitizer + UndefinedBehaviorSanitizer build, and a ThreadSanitizer build of the
-# threaded tests. No test opens a real serial port: they use pseudo-terminals.
+# Installs what is needed, builds, and runs every test once: the plain build (GUI tests each on
+# an Xvfb of their own), an AddressSanitizer + UndefinedBehaviorSanitizer build, a
+# ThreadSanitizer build of the threaded tests, and a short fuzzing run. No test opens a real
+# serial port: they use pseudo-terminals.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -20,31 +21,43 @@ locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 p
 id -u zek6418-test >/dev/null 2>&1 ||
     useradd --system --no-create-home --shell /usr/sbin/nologin zek6418-test
 
+# Each test runs once: a test that needs a second try says nothing on its first. Every test
+# that shows a window starts an X server of its own (tools/dev/with_own_x_server.sh), so none
+# is given here: a test that needs one and lacks it fails instead of borrowing a shared one.
 run_ctest() {
     local dir="$1"
     shift
-    # A test that fails is run up to twice more before it counts as failed: the GUI tests
-    # drive a real X server, whose focus and paint events can come late on a loaded machine.
-    # Every failure is still printed.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --repeat until-pass:3 "$@"
+    env -u DISPLAY ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" "$@"
 }
 
-echo "== plain build"
+# How long each part took, so a slow run shows where its time went.
+stage_started=$SECONDS
+stage() {
+    echo "== $1 (after $((SECONDS - stage_started)) s)"
+}
+
+stage "plain build"
 zek_configure "$ZEK_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 zek_build "$ZEK_ROOT/build"
+stage "plain build: tests"
 run_ctest "$ZEK_ROOT/build"
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+stage "AddressSanitizer + UndefinedBehaviorSanitizer build"
 zek_configure "$ZEK_ROOT/build-asan" -DZEK_SANITIZE=address -DZEK_BUILD_BENCH=OFF
 zek_build "$ZEK_ROOT/build-asan"
+stage "AddressSanitizer + UndefinedBehaviorSanitizer: tests"
 # The toolkit's own libraries keep allocations to the end of the process on purpose.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$ZEK_ROOT/build-asan"
+# LibreOffice reading the export finds nothing here that the plain run has not: the export
+# itself runs under the sanitizers in measure_tests.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_ctest "$ZEK_ROOT/build-asan" -LE spreadsheet
 
-echo "== ThreadSanitizer (threaded tests)"
+stage "ThreadSanitizer build (threaded tests)"
 zek_configure "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
 zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests journal_tests
+stage "ThreadSanitizer: tests"
 TSAN_OPTIONS=halt_on_error=1 run_ctest "$ZEK_ROOT/build-tsan" -L threads
 
-echo "== fuzzing (libFuzzer with ASan + UBSan, a short bounded run per target)"
+stage "fuzzing (libFuzzer with ASan + UBSan, a short bounded run per target)"
 bash "$ZEK_ROOT/tools/dev/fuzz.sh" "${ZEK_FUZZ_SECONDS:-20}"
+stage "done"
