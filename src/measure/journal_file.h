@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/journal_folder_check.h"
 #include "measure/measurement_table.h"
 
 namespace zek::measure {
@@ -43,9 +44,12 @@ struct CreatedJournal {
     int fd = -1;
     std::string path;     // of the file, or of what could not be created
     int systemError = 0;  // errno of the failure
+    // Not Trusted: the folder is not the user's alone, and nothing was created in it.
+    FolderTrust trust = FolderTrust::Trusted;
     bool ok() const { return fd >= 0; }
 };
-// Creates the folder when missing, then the first free name for `firstRow`.
+// Creates the folder when missing, checks that it is the user's alone, then creates the first
+// free name for `firstRow`.
 CreatedJournal CreateSessionFile(const std::string& folder, std::time_t firstRow);
 
 enum class SessionState {
@@ -72,8 +76,14 @@ bool MarkOffered(const std::string& journalPath);
 // offered; returns how many went.
 std::size_t TidySessions(const std::string& folder, std::size_t kept = kSessionsKept);
 
-// The newest session when it was cut off and not yet offered.
-std::optional<std::string> UnofferedCutOffSession(const std::string& folder);
+// Every session that was cut off and not yet offered, newest first. A session some running
+// program holds is not among them, whatever the order of the names.
+std::vector<std::string> UnofferedCutOffSessions(const std::string& folder);
+
+// When a journal's session began, as its name says: "DD.MM.YYYY hh:mm:ss" for the user, and
+// as a time for naming a session that goes on with its rows (-1: not a journal's name).
+std::string SessionStartText(const std::string& journalPath);
+std::time_t SessionStartTime(const std::string& journalPath);
 
 // A session longer than the load takes gives the table this many of its newest rows: the
 // parser's next record then fills the last row and wraps, as in a table it filled itself.

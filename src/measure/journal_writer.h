@@ -15,13 +15,17 @@
 #include <string>
 #include <thread>
 
+#include "measure/journal_folder_check.h"
+
 namespace zek::measure {
 
 // Why a session stopped being journaled: where, and the errno; 0 when the disk did not keep
-// up and the bytes waiting for it outgrew the hand-off.
+// up and the bytes waiting for it outgrew the hand-off. A folder that is not the user's alone
+// says so in `trust`.
 struct JournalFault {
     std::string path;
     int systemError = 0;
+    FolderTrust trust = FolderTrust::Trusted;
 };
 
 struct JournalWriterLimits {

@@ -152,12 +152,15 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     RedrawChartIfShown();
 }
 
-void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows) {
+void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows, std::time_t sessionStart) {
     static_assert(zek::measure::kRecoveredNewestRows == 65534, "the message names the number");
     auto& s = state();
     s.journal.EndSession();
     s.table.ClearForLoad();
+    s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
+    if (s.comStatusCtrl) s.comStatusCtrl->Clear();
     LoadIntoTable(rows.text);
+    s.journal.BeginWithTable(s.table, sessionStart);
     if (rows.newestOnly()) {
         ShowMessageBox(
             "Sesja zawiera więcej pomiarów, niż mieści tabela. Wczytano ostatnie 65534 wierszy.",

@@ -24,8 +24,8 @@ constexpr int kRxIntervalMs = 50;
 class SearchActions : public zek::link::DiscoveryActions {
 public:
     void StopLinkForNewSearch() override {
+        // The table keeps its rows, so its session goes on with the rows measured next.
         Timery().StopRxTimer();
-        state().journal.EndSession();
         state().link.StopAndWait(kStopLinkWait);
     }
     void ShowStatus(bool clear, const std::string& text) override {

@@ -6,8 +6,8 @@
 
 #include "link/link_shared.h"
 #include "measure/measurement_table.h"
+#include "measure/session_recorder.h"
 #include "program/chart_state.h"
-#include "program/session_journal.h"
 
 class wxGauge;
 class wxGrid;
@@ -44,7 +44,7 @@ struct ProgramState {
     // The measurements and the rowCount cursor.
     measure::MeasurementTable table;
     // Every row the record parser stores, also on disk.
-    SessionJournal journal;
+    measure::SessionRecorder journal;
 
     ChartState chart;
 };

@@ -1,0 +1,58 @@
+#pragma once
+// The session journal's bookkeeping, without a screen: at every tick the rows stored at it go,
+// as file bytes, to the journal's writer thread; the table never waits for the disk.
+//
+// A session lasts as long as the table's contents do, so that what a crash leaves on disk is
+// what the table held: a clear, a load and the close end it; a new search and a device that
+// comes back go on with it; a session taken back after a crash begins the next one with its
+// rows, and the rows measured after them join it.
+
+#include <chrono>
+#include <cstddef>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "measure/journal_folder_check.h"
+#include "measure/journal_writer.h"
+#include "measure/measurement_table.h"
+
+namespace zek::measure {
+
+class SessionRecorder {
+public:
+    // After the record parser stored `records` rows at a tick: hands their bytes over.
+    void RecordsStored(const MeasurementTable& table, std::size_t records);
+    // The table was just filled with a cut-off session's rows: they begin a session at once,
+    // named for `firstRow`, the time the cut-off session began.
+    void BeginWithTable(const MeasurementTable& table, std::time_t firstRow);
+    // The next row stored begins a new session.
+    void EndSession();
+    // At the program's close: ends the session and gives the writer a moment to finish.
+    void Close();
+
+    // The folder is not the user's alone: nothing is journaled for the rest of the run, and
+    // the next TakeFault() tells why.
+    void Refuse(const FolderCheck& check);
+    // Why journaling stopped, once; empty when nothing new went wrong.
+    std::optional<JournalFault> TakeFault();
+
+    // Everything handed over has reached the file; false when `bound` passed first.
+    bool WaitUntilWritten(std::chrono::milliseconds bound);
+
+private:
+    // Opens a session when none is open; whether its rows are journaled.
+    bool Journaling();
+
+    std::unique_ptr<JournalWriter> writer_;
+    bool sessionOpen_ = false;
+    // Of the open session: whether it is journaled, and where.
+    bool journaling_ = false;
+    std::string folder_;
+    // Set for the whole run once a folder was found not to be the user's alone.
+    bool refused_ = false;
+    std::optional<JournalFault> refusal_;
+};
+
+}  // namespace zek::measure
