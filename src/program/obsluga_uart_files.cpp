@@ -167,6 +167,16 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     std::string().swap(file.bytes);
     ReturnFreedMemory();
     zek::program::ShowFirstMeasurementRow();
+    if (outcome.nulOffset) {
+        // The loader reads up to a NUL byte, as the file format always did; the user hears
+        // where the rest was left.
+        ShowMessageBox(wxString::Format(wxString::FromUTF8(
+                                            "Odczyt pliku zatrzymał się na bajcie zerowym "
+                                            "(NUL) w bajcie nr %zu, w wierszu %zu.\n"
+                                            "Wczytano tylko dane sprzed tego miejsca."),
+                                        *outcome.nulOffset + 1, outcome.rowsRead + 1),
+                       "Informacja", wxOK | wxICON_INFORMATION);
+    }
     if (outcome.rowsLimitReached) {
         ShowMessageBox(
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"

@@ -129,7 +129,7 @@ public:
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override {
-        EXPECT_EQ(dialog->GetMessage(), message_);
+        EXPECT_EQ(dialog->GetMessage(), message_) << dialog->GetMessage().utf8_string();
         EXPECT_EQ(dialog->GetTitle(), caption_);
         return answer_;
     }

@@ -392,6 +392,28 @@ TEST_F(FileCommands, CancellingADialogWritesNothing) {
     EXPECT_TRUE(state().lastFileDir.empty());
 }
 
+std::string NulMessage(std::size_t byte, std::size_t row) {
+    return "Odczyt pliku zatrzymał się na bajcie zerowym (NUL) w bajcie nr " +
+           std::to_string(byte) + ", w wierszu " + std::to_string(row) +
+           ".\nWczytano tylko dane sprzed tego miejsca.";
+}
+
+// The loader reads up to a NUL byte, as the format always did, and says where it stopped.
+TEST_F(FileCommands, ALoadStoppedByANulByteSaysWhere) {
+    FillRows(31);
+    std::string text = zek::measure::SerializeTable(state().table);
+    std::size_t rowTen = text.find("N:");
+    for (int row = 2; row <= 10; ++row) rowTen = text.find("N:", rowTen + 1);
+    const std::size_t inRowTen = rowTen + 12;  // in its time cell
+    text[inRowTen] = '\0';
+    TempFolder folder;
+    std::ofstream(folder.path() / "nul.txt", std::ios::binary) << text;
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  zek::test::ExpectFileDialog(folder.wx("nul.txt")),
+                  ExpectMessage(wxID_OK, NulMessage(inRowTen + 1, 10).c_str(), "Informacja"));
+    EXPECT_EQ(state().table.RowCount(), 10u) << "9 whole rows and the start of the 10th";
+}
+
 TEST_F(FileCommands, BadFilesHaveADefinedOutcome) {
     FillRows(3);
     TempFolder folder;
@@ -403,7 +425,9 @@ TEST_F(FileCommands, BadFilesHaveADefinedOutcome) {
     Load(folder, "empty.txt");
     EXPECT_EQ(state().table.RowCount(), 0u);
 
-    Load(folder, "garbage.txt");
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  zek::test::ExpectFileDialog(folder.wx("garbage.txt")),
+                  ExpectMessage(wxID_OK, NulMessage(5, 1).c_str(), "Informacja"));
     EXPECT_EQ(state().table.RowCount(), 0u);
 
     wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
