@@ -411,7 +411,7 @@ TEST_F(FileCommands, ALoadStoppedByANulByteSaysWhere) {
     wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
                   zek::test::ExpectFileDialog(folder.wx("nul.txt")),
                   ExpectMessage(wxID_OK, NulMessage(inRowTen + 1, 10).c_str(), "Informacja"));
-    EXPECT_EQ(state().table.RowCount(), 10u) << "9 whole rows and the start of the 10th";
+    EXPECT_EQ(state().table.RowCount(), 9u) << "the rows before the NUL byte";
 }
 
 TEST_F(FileCommands, BadFilesHaveADefinedOutcome) {
