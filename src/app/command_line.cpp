@@ -79,21 +79,33 @@ int Written(std::ostream& stream, int status) {
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::ostream& out,
                                      std::ostream& err) {
+    // Every argument is looked at before any is answered: "--version extra" is a mistake of
+    // the caller, not a version question.
+    bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
-            out << HelpText();
-            return Written(out, kExitAnswered);
+            help = true;
+            continue;
         }
         if (argument == "--version") {
-            out << kProgramName << ' ' << kProgramVersion << '\n';
-            return Written(out, kExitAnswered);
+            version = true;
+            continue;
         }
         const bool option = argument.size() > 1 && argument.front() == '-';
         err << kProgramName << (option ? ": nieznana opcja: " : ": nieoczekiwany argument: ")
             << argument << "\n\n"
             << HelpText();
         return Written(err, kExitUsage);
+    }
+    if (help) {
+        out << HelpText();
+        return Written(out, kExitAnswered);
+    }
+    if (version) {
+        out << kProgramName << ' ' << kProgramVersion << '\n';
+        return Written(out, kExitAnswered);
     }
     return std::nullopt;
 }

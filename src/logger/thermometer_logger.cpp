@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "measure/journal_folder_check.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
 #include "serial/port_registry.h"
@@ -71,6 +72,13 @@ bool ThermometerLogger::Prepare() {
             ::access(place_.folder.c_str(), W_OK | X_OK) != 0) {
             Log("nie można użyć folderu dziennika sesji " + place_.folder + ": " +
                 std::strerror(errno));
+            return false;
+        }
+        // As the window does: rows in a folder others may change are never the user's own.
+        const measure::FolderCheck check = measure::CheckJournalFolder(place_.folder);
+        if (!check.ok()) {
+            Log("nie można użyć folderu dziennika sesji " + check.path + ": " +
+                measure::TrustReason(check.trust));
             return false;
         }
         Log("dziennik sesji w folderze " + place_.folder);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <tuple>
 
@@ -66,6 +67,24 @@ std::optional<SessionKey> ParseSessionFileName(std::string_view name) {
         key.sequence = key.sequence * 10 + static_cast<unsigned>(c - '0');
     }
     return key;
+}
+
+// The key of a journal's path, from the name after its last slash.
+std::optional<SessionKey> KeyOfPath(const std::string& journalPath) {
+    const std::size_t slash = journalPath.rfind('/');
+    return ParseSessionFileName(slash == std::string::npos ? std::string_view(journalPath)
+                                                           : std::string_view(journalPath).substr(slash + 1));
+}
+
+// The stamp's fields, in the order of kStampPattern: year, month, day, hour, minute, second.
+std::tm StampTime(const std::string& stamp) {
+    std::tm time{};
+    std::sscanf(stamp.c_str(), "%4d-%2d-%2d_%2d-%2d-%2d", &time.tm_year, &time.tm_mon,
+                &time.tm_mday, &time.tm_hour, &time.tm_min, &time.tm_sec);
+    time.tm_year -= 1900;
+    time.tm_mon -= 1;
+    time.tm_isdst = -1;  // the name holds local time; the clock's rules tell whether DST applied
+    return time;
 }
 
 std::string MarkerPath(const std::string& journalPath, std::string_view ending) {
@@ -171,6 +190,13 @@ CreatedJournal CreateSessionFile(const std::string& folder, std::time_t firstRow
         created.systemError = errno;
         return created;
     }
+    const FolderCheck check = CheckJournalFolder(folder);
+    if (!check.ok()) {
+        created.path = check.path;
+        created.trust = check.trust;
+        created.systemError = EPERM;
+        return created;
+    }
     std::tm local{};
     ::localtime_r(&firstRow, &local);
     for (unsigned sequence = 0; sequence < kNameAttempts; ++sequence) {
@@ -237,10 +263,30 @@ std::size_t TidySessions(const std::string& folder, std::size_t kept) {
     return deleted;
 }
 
-std::optional<std::string> UnofferedCutOffSession(const std::string& folder) {
+std::vector<std::string> UnofferedCutOffSessions(const std::string& folder) {
     const std::vector<SessionEntry> sessions = ListSessions(folder);
-    if (sessions.empty() || sessions.back().state != SessionState::CutOff) return std::nullopt;
-    return sessions.back().path;
+    std::vector<std::string> cutOff;
+    for (auto session = sessions.rbegin(); session != sessions.rend(); ++session) {
+        if (session->state == SessionState::CutOff) cutOff.push_back(session->path);
+    }
+    return cutOff;
+}
+
+std::string SessionStartText(const std::string& journalPath) {
+    const std::optional<SessionKey> key = KeyOfPath(journalPath);
+    if (!key) return {};
+    const std::tm time = StampTime(key->stamp);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", time.tm_mday,
+                  time.tm_mon + 1, time.tm_year + 1900, time.tm_hour, time.tm_min, time.tm_sec);
+    return text;
+}
+
+std::time_t SessionStartTime(const std::string& journalPath) {
+    const std::optional<SessionKey> key = KeyOfPath(journalPath);
+    if (!key) return -1;
+    std::tm time = StampTime(key->stamp);
+    return std::mktime(&time);
 }
 
 SessionRows ReadSessionRows(const std::string& journalPath) {

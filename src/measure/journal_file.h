@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "measure/journal_folder_check.h"
+
 namespace zek::measure {
 
 inline constexpr const char* kJournalSwitchVariable = "ZEK6418_JOURNAL";
@@ -41,12 +43,15 @@ struct CreatedJournal {
     int fd = -1;
     std::string path;     // of the file, or of what could not be created
     int systemError = 0;  // errno of the failure
+    // Not Trusted: the folder is not the user's alone, and nothing was created in it.
+    FolderTrust trust = FolderTrust::Trusted;
     bool ok() const { return fd >= 0; }
 };
 // Makes the folder and every missing one above it, private to the user; false with errno set
 // when it cannot be made or is not a folder.
 bool MakeJournalFolder(const std::string& folder);
-// Creates the folder when missing, then the first free name for `firstRow`.
+// Creates the folder when missing, checks that it is the user's alone, then creates the first
+// free name for `firstRow`.
 CreatedJournal CreateSessionFile(const std::string& folder, std::time_t firstRow);
 
 enum class SessionState {
@@ -73,8 +78,14 @@ bool MarkOffered(const std::string& journalPath);
 // offered; returns how many went.
 std::size_t TidySessions(const std::string& folder, std::size_t kept = kSessionsKept);
 
-// The newest session when it was cut off and not yet offered.
-std::optional<std::string> UnofferedCutOffSession(const std::string& folder);
+// Every session that was cut off and not yet offered, newest first. A session some running
+// program holds is not among them, whatever the order of the names.
+std::vector<std::string> UnofferedCutOffSessions(const std::string& folder);
+
+// When a journal's session began, as its name says: "DD.MM.YYYY hh:mm:ss" for the user, and
+// as a time for naming a session that goes on with its rows (-1: not a journal's name).
+std::string SessionStartText(const std::string& journalPath);
+std::time_t SessionStartTime(const std::string& journalPath);
 
 // The rows of a cut-off session, ready for the loader: its whole rows (a row cut off at the
 // file's end left out), or its newest kMaxLoadRows when the load would not take all.

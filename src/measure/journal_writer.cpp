@@ -100,7 +100,7 @@ private:
         CreatedJournal created = shared_.files.create(item.folder, item.firstRow);
         path_ = created.path;
         if (!created.ok()) {
-            Fail(created.systemError);
+            Fail(created.systemError, created.trust);
             return;
         }
         fd_ = created.fd;
@@ -136,10 +136,10 @@ private:
         fd_ = -1;
     }
 
-    void Fail(int error) {
+    void Fail(int error, FolderTrust trust = FolderTrust::Trusted) {
         failed_ = true;
         std::lock_guard<std::mutex> lock(shared_.mutex);
-        shared_.Fail(session_, {path_, error});
+        shared_.Fail(session_, {path_, error, trust});
     }
 
     JournalWriter::Shared& shared_;
@@ -195,6 +195,7 @@ constexpr std::chrono::milliseconds kDestructionBound{2000};
 }  // namespace
 
 const char* FaultReason(const JournalFault& fault) {
+    if (fault.trust != FolderTrust::Trusted) return TrustReason(fault.trust);
     return fault.systemError != 0 ? std::strerror(fault.systemError) : kDiskTooSlowReason;
 }
 
@@ -215,7 +216,7 @@ bool JournalWriter::Append(const std::string& folder, std::string bytes, std::ti
     if (s.failedSession == s.session) return false;
     if (s.pendingBytes + bytes.size() > s.limits.maxPendingBytes) {
         // The rows already handed over still go to the file, so it stays whole up to here.
-        s.Fail(s.session, {s.sessionPath, 0});
+        s.Fail(s.session, {s.sessionPath, 0, FolderTrust::Trusted});
         return false;
     }
     s.pendingBytes += bytes.size();

@@ -17,17 +17,20 @@
 #include <thread>
 
 #include "measure/journal_file.h"
+#include "measure/journal_folder_check.h"
 
 namespace zek::measure {
 
 // Why a session stopped being journaled: where, and the errno; 0 when the disk did not keep
-// up and the bytes waiting for it outgrew the hand-off.
+// up and the bytes waiting for it outgrew the hand-off. A folder that is not the user's alone
+// says so in `trust`.
 struct JournalFault {
     std::string path;
     int systemError = 0;
+    FolderTrust trust = FolderTrust::Trusted;
 };
-// Why, in words for the user (UTF-8): the system's text of the errno, or that the disk did
-// not keep up.
+// Why, in words for the user (UTF-8): that the folder is not the user's alone, the system's
+// text of the errno, or that the disk did not keep up.
 const char* FaultReason(const JournalFault& fault);
 
 struct JournalWriterLimits {

@@ -179,9 +179,11 @@ ClosedRows LastClosedRows(std::string_view bytes, std::size_t maxRows) {
 
 LoadOutcome LoadMeasurementText(std::string_view bytes, MeasurementTable& table,
                                 const ProgressSink& progress) {
-    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    const std::size_t nul = bytes.find('\0');
+    const std::string_view text = bytes.substr(0, nul);
     ProgressReporter reporter(progress, text.size());
     LoadOutcome outcome;
+    if (nul != std::string_view::npos) outcome.nulOffset = nul;
     // The cells of the row being read go to the table together when the row is
     // closed: one write per row, with the same result as one per cell.
     RowUpdate row;

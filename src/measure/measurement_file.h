@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ struct LoadOutcome {
     // The load stopped at kMaxLoadRows filled rows with labelled cells still
     // unread; the rows read before stay in the table.
     bool rowsLimitReached = false;
+    // The text ends at its first NUL byte: its offset in the bytes, when there was one.
+    std::optional<std::size_t> nulOffset;
 };
 
 // The file bytes of the table's filled rows.

@@ -9,6 +9,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/panel.h>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr const char* kPngFilter = "obraz PNG (*.png)|*.png";
 constexpr const char* kDefaultPngName = "ZEK6418_wykres.png";
+constexpr const char* kPngExtension = ".png";
 
 // The picture as PNG file bytes; empty when it cannot be encoded.
 std::string EncodePng(const wxBitmap& picture) {
@@ -69,10 +71,15 @@ void SaveChartPicture(const wxString& folder) {
 
     wxFileDialog dialog(s.dialogParent, wxString::FromUTF8("Zapis wykresu do pliku PNG"), folder,
                         kDefaultPngName, kPngFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    s.lastFileDir = dialog.GetDirectory();
-
-    const wxString path = dialog.GetPath();
+    wxString path;
+    do {
+        if (dialog.ShowModal() != wxID_OK) return;
+        s.lastFileDir = dialog.GetDirectory();
+        path = dialog.GetPath();
+        // A name typed without an extension is still a picture.
+        if (wxFileName(path).HasExt()) break;
+        path += kPngExtension;
+    } while (!MayReplace(path));
     const std::string png = EncodePng(picture);
     if (png.empty()) {
         ShowWriteFailure("Nie udało się zapisać wykresu:", path,

@@ -2,6 +2,7 @@
 // Every message box of the program: modal, with no parent window; texts are UTF-8. A question's
 // buttons speak Polish whatever the desktop's language.
 
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
 namespace zek::program {
@@ -21,6 +22,15 @@ inline int ShowMessageBox(const char* message, const char* caption, long style) 
 inline void ShowWriteFailure(const char* what, const wxString& path, const wxString& reason) {
     ShowMessageBox(wxString::FromUTF8(what) + "\n" + path + "\n" + reason, "BŁĄD",
                    wxOK | wxICON_ERROR);
+}
+
+// The file dialog asked about the name as typed; a name the program lengthened asks here
+// before a file of it is replaced. True when nothing is in the way or the user said yes.
+inline bool MayReplace(const wxString& path) {
+    return !wxFileExists(path) ||
+           ShowMessageBox(wxString::FromUTF8("Plik o tej nazwie już istnieje:\n") + path +
+                              wxString::FromUTF8("\nCzy go zastąpić?"),
+                          "Pytanie", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_YES;
 }
 
 }  // namespace zek::program

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 #include <wx/string.h>
 
@@ -32,8 +33,10 @@ public:
     // Empties the table, asks for a file and reads it (`folder`: where the dialog starts).
     void LoadMeasurements(const wxString& folder);
     void ReadMeasurementFile(const wxString& path);
-    // Empties the table and reads a cut-off session's rows into it, as a load does.
-    void LoadSessionRows(const zek::measure::SessionRows& rows);
+    // Empties the table and reads a cut-off session's rows into it, as a load does; they begin
+    // the next session at once, named for `sessionStart`, so that the table and its journal
+    // hold the same rows.
+    void LoadSessionRows(const zek::measure::SessionRows& rows, std::time_t sessionStart);
     // Asks for a folder and a file name and writes the table as it stood when asked.
     void SaveMeasurements(const wxString& folder);
 };

@@ -17,12 +17,14 @@
 #include "measure/csv_export.h"
 #include "measure/journal_file.h"
 #include "measure/measurement_file.h"
+#include "measure/save_file_name.h"
 #include "measure/whole_file.h"
 #include "program/measurement_grid_table.h"
 #include "program/message_box.h"
 #include "program/notebook_pages.h"
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
+#include "program/save_name_follows_type.h"
 
 using zek::program::ShowMessageBox;
 using zek::program::state;
@@ -33,7 +35,6 @@ constexpr const char* kFileFilter = "format TXT (*.txt)|*.txt";
 // The save offers the spreadsheet file as its second type, after the measurement file.
 constexpr const char* kSpreadsheetFilter = "arkusz CSV (*.csv)|*.csv";
 constexpr int kCsvFilterIndex = 1;
-constexpr const char* kCsvSuffix = ".csv";
 constexpr const char* kDefaultFileName = "ZEK6418_pomiary";
 constexpr const char* kEarlierContentsLost =
     "\nNie udało się zachować w całości poprzedniej zawartości pliku.";
@@ -60,23 +61,46 @@ void RedrawChartIfShown() {
 struct SaveTarget {
     wxString path;  // empty: nothing is to be written
     bool spreadsheet = false;
+    bool chooseAgain = false;  // the user wants the file dialog back
 };
 
-// The chosen CSV type or a ".csv" name makes the spreadsheet file. With the CSV type a name
-// without any extension gets ".csv"; the dialog asked only about the name as typed, so
-// replacing a file of the longer name is asked here. Any other name is used as given.
+// A ".csv" name makes the spreadsheet file whatever the type. With the CSV type chosen, a
+// name without an extension gets ".csv", and a ".txt" name, which a measurement file may
+// hold, is asked about: the spreadsheet never goes under it silently. Any other name is used
+// as given. A name lengthened here asks before replacing a file, and a no returns to the
+// dialog.
 SaveTarget ChooseSaveTarget(const wxFileDialog& dialog) {
+    using zek::measure::HasExtension;
     SaveTarget target{dialog.GetPath(), dialog.GetFilterIndex() == kCsvFilterIndex};
-    if (target.spreadsheet && !wxFileName(target.path).HasExt()) {
-        target.path += kCsvSuffix;
-        if (wxFileName::Exists(target.path) &&
-            ShowMessageBox(wxString::FromUTF8("Plik o tej nazwie już istnieje:\n") + target.path +
-                               wxString::FromUTF8("\nCzy go zastąpić?"),
-                           "Pytanie", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) != wxID_YES) {
-            return {};
-        }
+    const std::string typed(target.path.utf8_str());
+    if (HasExtension(typed, zek::measure::kSpreadsheetExtension)) {
+        target.spreadsheet = true;
+        return target;
     }
-    target.spreadsheet = target.spreadsheet || target.path.Lower().EndsWith(kCsvSuffix);
+    if (!target.spreadsheet) return target;
+    if (HasExtension(typed, zek::measure::kMeasurementFileExtension)) {
+        wxMessageDialog which(
+            nullptr,
+            wxString::FromUTF8("Nazwa pliku kończy się na .txt, a wybrany typ to arkusz CSV.\n"
+                               "W jakim formacie zapisać plik?"),
+            wxString::FromUTF8("Pytanie"), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        which.SetYesNoCancelLabels(wxString::FromUTF8("Plik pomiarów (.txt)"),
+                                   wxString::FromUTF8("Arkusz CSV (.csv)"),
+                                   wxString::FromUTF8("Anuluj"));
+        const int answer = which.ShowModal();
+        if (answer == wxID_YES) {
+            target.spreadsheet = false;
+            return target;
+        }
+        if (answer != wxID_NO) return {};
+        target.path = wxString::FromUTF8(
+            zek::measure::NameForType(typed, zek::measure::SaveType::Spreadsheet));
+    } else if (!wxFileName(target.path).HasExt()) {
+        target.path += zek::measure::kSpreadsheetExtension;
+    } else {
+        return target;
+    }
+    target.chooseAgain = !zek::program::MayReplace(target.path);
     return target;
 }
 
@@ -148,6 +172,16 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     std::string().swap(file.bytes);
     ReturnFreedMemory();
     zek::program::ShowFirstMeasurementRow();
+    if (outcome.nulOffset) {
+        // The loader reads up to a NUL byte, as the file format always did; the user hears
+        // where the rest was left.
+        ShowMessageBox(wxString::Format(wxString::FromUTF8(
+                                            "Odczyt pliku zatrzymał się na bajcie zerowym "
+                                            "(NUL) w bajcie nr %zu, w wierszu %zu.\n"
+                                            "Wczytano tylko dane sprzed tego miejsca."),
+                                        *outcome.nulOffset + 1, outcome.rowsRead + 1),
+                       "Informacja", wxOK | wxICON_INFORMATION);
+    }
     if (outcome.rowsLimitReached) {
         const std::string text =
             "Plik zawiera więcej pomiarów, niż mieści tabela.\n"
@@ -158,12 +192,15 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
     RedrawChartIfShown();
 }
 
-void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows) {
+void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows, std::time_t sessionStart) {
     auto& s = state();
     s.journal.EndSession();
     s.fullTableNotice.Rearm();
     s.table.ClearForLoad();
+    s.chart.view = zek::chart::ChartView{};  // a new table is seen whole
+    if (s.comStatusCtrl) s.comStatusCtrl->Clear();
     LoadIntoTable(rows.text);
+    s.journal.BeginWithTable(s.table, sessionStart);
     if (rows.newestOnly()) {
         const std::string text =
             "Sesja zawiera więcej pomiarów, niż mieści tabela. Wczytano ostatnie " + kTableRows +
@@ -192,10 +229,13 @@ void ObslugaUART::SaveMeasurements(const wxString& folder) {
     wxFileDialog fileDialog(
         s.dialogParent, wxString::FromUTF8("Zapis pomiarów w formacie pliku tekstowego na dysk"),
         dirDialog.GetPath(), kDefaultFileName, wxString(kFileFilter) + "|" + kSpreadsheetFilter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (fileDialog.ShowModal() != wxID_OK) return;
-    s.lastFileDir = fileDialog.GetDirectory();
-
-    const SaveTarget target = ChooseSaveTarget(fileDialog);
+    zek::program::MakeSaveNameFollowType(fileDialog);
+    SaveTarget target;
+    do {
+        if (fileDialog.ShowModal() != wxID_OK) return;
+        s.lastFileDir = fileDialog.GetDirectory();
+        target = ChooseSaveTarget(fileDialog);
+    } while (target.chooseAgain);
     if (target.path.empty()) return;
     const zek::measure::WriteResult written =
         zek::measure::WriteFileReplacing(LocalPath(target.path), target.spreadsheet ? csv : text);

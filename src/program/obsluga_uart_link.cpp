@@ -18,8 +18,8 @@ namespace {
 class SearchActions : public zek::link::DiscoveryActions {
 public:
     void StopLinkForNewSearch() override {
+        // The table keeps its rows, so its session goes on with the rows measured next.
         Timery().StopRxTimer();
-        state().journal.EndSession();
         state().link.StopAndWait(zek::link::kWorkerEndBound);
     }
     void ShowStatus(bool clear, const std::string& text) override {

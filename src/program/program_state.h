@@ -7,9 +7,9 @@
 #include "link/link_shared.h"
 #include "measure/measurement_table.h"
 #include "measure/sensor_names.h"
+#include "measure/session_recorder.h"
 #include "program/chart_state.h"
 #include "program/full_table_notice.h"
-#include "program/session_journal.h"
 #include "settings/settings_file.h"
 
 class wxGauge;
@@ -51,7 +51,7 @@ struct ProgramState {
     // The measurements and the rowCount cursor.
     measure::MeasurementTable table;
     // Every row the record parser stores, also on disk.
-    SessionJournal journal;
+    measure::SessionRecorder journal;
     // Tells the user once when the full table begins to drop its oldest rows.
     FullTableNotice fullTableNotice;
 

@@ -3,7 +3,9 @@
 #include <wx/msgdlg.h>
 #include <wx/strconv.h>
 
+#include "measure/journal_writer.h"
 #include "program/modal_dialog_watch.h"
+#include "program/program_state.h"
 
 namespace zek::program {
 
@@ -12,34 +14,31 @@ namespace {
 constexpr const char* kWarningText = "Nie można zapisywać dziennika sesji pomiarowej:\n";
 constexpr const char* kWarningAdvice =
     "\nPomiary są nadal zbierane w tabeli; zapisz je ręcznie.";
+constexpr const char* kUntrustedText = "Katalog dziennika sesji pomiarowych nie jest bezpieczny:\n";
+constexpr const char* kUntrustedOutcome =
+    "\nDziennik jest wyłączony do końca pracy programu, a sesji z tego katalogu "
+    "nie proponuje się do wczytania.";
 
 wxString WarningText(const measure::JournalFault& fault) {
-    const char* reason = measure::FaultReason(fault);
-    return wxString::FromUTF8(kWarningText) + wxString(fault.path.c_str(), *wxConvFileName) +
-           "\n" + wxString::FromUTF8(reason) + wxString::FromUTF8(kWarningAdvice);
+    const wxString path(fault.path.c_str(), *wxConvFileName);
+    const wxString reason = wxString::FromUTF8(measure::FaultReason(fault));
+    if (fault.trust != measure::FolderTrust::Trusted) {
+        return wxString::FromUTF8(kUntrustedText) + path + "\n" + reason +
+               wxString::FromUTF8(kUntrustedOutcome);
+    }
+    return wxString::FromUTF8(kWarningText) + path + "\n" + reason +
+           wxString::FromUTF8(kWarningAdvice);
 }
 
 }  // namespace
 
-void SessionJournal::RecordsStored(const measure::MeasurementTable& table, std::size_t records) {
-    recorder_.RecordsStored(table, records);
-}
-
-void SessionJournal::EndSession() { recorder_.EndSession(); }
-
-void SessionJournal::Close() { recorder_.Close(); }
-
-void SessionJournal::ShowPendingWarning() {
-    if (!unshownFault_) unshownFault_ = recorder_.TakeFault();
-    if (!unshownFault_ || ModalDialogOpen()) return;
-    const measure::JournalFault fault = *std::exchange(unshownFault_, std::nullopt);
-    wxMessageDialog(nullptr, WarningText(fault), wxString::FromUTF8("Uwaga"),
+void ShowPendingJournalWarning() {
+    if (ModalDialogOpen()) return;
+    const std::optional<measure::JournalFault> fault = state().journal.TakeFault();
+    if (!fault) return;
+    wxMessageDialog(nullptr, WarningText(*fault), wxString::FromUTF8("Uwaga"),
                     wxOK | wxICON_WARNING)
         .ShowModal();
-}
-
-bool SessionJournal::WaitUntilWritten(std::chrono::milliseconds bound) {
-    return recorder_.WaitUntilWritten(bound);
 }
 
 }  // namespace zek::program

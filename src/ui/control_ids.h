@@ -23,4 +23,10 @@ enum ChartMenuId : int {
     kMenuCopyChartPicture = 1021,
 };
 
+// The buttons of the offer of a cut-off session.
+enum SessionOfferId : int {
+    kOfferLoadSession = 1030,
+    kOfferSkipSession = 1031,
+};
+
 }  // namespace zek::ui

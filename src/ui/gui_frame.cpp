@@ -11,6 +11,7 @@
 #include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
+#include <wx/infobar.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -66,7 +67,8 @@ constexpr const char* kLongestStatus = "COM254  OK";
 
 void AddTool(wxToolBar* bar, int id, const wxString& shortHelp, const wxString& bitmapFile,
              wxItemKind kind = wxITEM_NORMAL) {
-    bar->AddTool(id, wxT("tool"), zek::ui::LoadToolBitmap(bitmapFile), wxNullBitmap, kind,
+    // The label is what assistive technology names the tool by; the bar shows no labels.
+    bar->AddTool(id, shortHelp, zek::ui::LoadToolBitmap(bitmapFile), wxNullBitmap, kind,
                  shortHelp, wxEmptyString, nullptr);
 }
 
@@ -97,6 +99,7 @@ GUIFrame::GUIFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     BuildMainToolBar(mainSizer);
+    BuildSessionOfferBar(mainSizer);
 
     m_modeNotebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     BuildTextPage();
@@ -126,6 +129,13 @@ void GUIFrame::BuildMainToolBar(wxBoxSizer* mainSizer) {
     }
     m_mainToolBar->Realize();
     mainSizer->Add(m_mainToolBar, 0, wxEXPAND, 5);
+}
+
+void GUIFrame::BuildSessionOfferBar(wxBoxSizer* mainSizer) {
+    m_sessionOfferBar = new wxInfoBar(this);
+    m_sessionOfferBar->AddButton(zek::ui::kOfferLoadSession, wxString::FromUTF8("Wczytaj"));
+    m_sessionOfferBar->AddButton(zek::ui::kOfferSkipSession, wxString::FromUTF8("Pomiń"));
+    mainSizer->Add(m_sessionOfferBar, 0, wxEXPAND);
 }
 
 void GUIFrame::BuildTextPage() {
@@ -401,6 +411,10 @@ void GUIFrame::WireEvents(bool connect) {
          wxCommandEventHandler(GUIFrame::OnPreviousPage)},
         {this, zek::ui::kNextPage, wxEVT_COMMAND_MENU_SELECTED,
          wxCommandEventHandler(GUIFrame::OnNextPage)},
+        {m_sessionOfferBar, zek::ui::kOfferLoadSession, wxEVT_COMMAND_BUTTON_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSessionOffer)},
+        {m_sessionOfferBar, zek::ui::kOfferSkipSession, wxEVT_COMMAND_BUTTON_CLICKED,
+         wxCommandEventHandler(GUIFrame::OnSessionOffer)},
     };
     for (const Wiring& w : table) {
         // Children deliver to the frame: it is passed as the sink, so the handler runs on it.

@@ -10,6 +10,7 @@ class wxBoxSizer;
 class wxButton;
 class wxGauge;
 class wxGrid;
+class wxInfoBar;
 class wxPanel;
 class wxStaticText;
 class wxTextCtrl;
@@ -35,6 +36,8 @@ protected:
     wxStaticText* m_autoRefreshText = nullptr;
     wxButton* m_autoRefreshButton = nullptr;
     wxGauge* m_loadGauge = nullptr;
+    // Above the pages: the offer of a cut-off session, which blocks nothing while it waits.
+    wxInfoBar* m_sessionOfferBar = nullptr;
 
     // Columns and row numbers wide enough for the widest data and the column titles, never
     // under the given widths.
@@ -71,9 +74,12 @@ protected:
     // Ctrl+PageUp and Ctrl+PageDown.
     virtual void OnPreviousPage(wxCommandEvent& event) { event.Skip(); }
     virtual void OnNextPage(wxCommandEvent& event) { event.Skip(); }
+    // "Wczytaj" or "Pomiń" on the offer of a cut-off session.
+    virtual void OnSessionOffer(wxCommandEvent& event) { event.Skip(); }
 
 private:
     void BuildMainToolBar(wxBoxSizer* mainSizer);
+    void BuildSessionOfferBar(wxBoxSizer* mainSizer);
     void BuildTextPage();
     void BuildGraphicPage();
     void SetUpGrid();

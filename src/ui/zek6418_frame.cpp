@@ -82,8 +82,8 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
         if (!settingsProblem.empty()) {
             zek::program::ShowMessageBox(settingsProblem, "Ustawienia", wxOK | wxICON_WARNING);
         }
-        // A session cut off last time is offered before anything new is measured.
-        OfferUnfinishedSession();
+        // Sessions cut off earlier are offered in a bar that keeps nothing from starting.
+        OfferUnfinishedSessions();
         // The demo start asks for a search as if the plug tool had been clicked.
         if (wxGetEnv(zek::ui::kSearchOnStartVariable, nullptr)) {
             wxCommandEvent click(wxEVT_COMMAND_TOOL_CLICKED, zek::ui::kToolSearch);

@@ -2,6 +2,9 @@
 // ZEK6418Frame: the main window. GUIFrame builds it; this class gives the controls their
 // behaviour. Its work lives in the operation classes and the core; the handlers wire.
 
+#include <vector>
+
+#include "measure/session_offers.h"
 #include "settings/settings.h"
 #include "ui/gui_frame.h"
 
@@ -53,6 +56,9 @@ protected:
     void OnPreviousPage(wxCommandEvent& event) override;
     void OnNextPage(wxCommandEvent& event) override;
 
+    // The offer of a cut-off session answered.
+    void OnSessionOffer(wxCommandEvent& event) override;
+
     // Each sensor tool pressed exactly while its line is on.
     void ShowSensorState();
     // The sensor names in the tools' tooltips and the table's column titles.
@@ -67,11 +73,17 @@ private:
     // Set by the close: a search asked for before it, still queued, must not start a link
     // that nobody stops any more.
     bool closing_ = false;
-    // At start: asks whether to load the rows of a session cut off last time, then tidies
-    // the journal folder.
-    void OfferUnfinishedSession();
-    // A journal warning or the full table's notice waits here for a moment with no modal
-    // dialog open.
+    // At start: offers, in the bar above the pages, the rows of every session cut off
+    // earlier, newest first; a journal folder that is not the user's alone turns the journal
+    // off instead.
+    void OfferUnfinishedSessions();
+    void ShowNextSessionOffer();
+    // Cut-off sessions still to be answered, newest first.
+    std::vector<zek::measure::SessionOffer> sessionOffers_;
+    // Before the table is replaced while measuring: asks, and on yes stops measuring; false
+    // when the user keeps measuring.
+    bool StopMeasuringForLoad();
+    // A journal warning or the full table's notice waits here for a moment with no modal dialog open.
     void OnIdle(wxIdleEvent& event);
     void FlipSensor(wxCommandEvent& event, int sensor);
     // The remembered size (within the screen and the window's minimum), page and maximized

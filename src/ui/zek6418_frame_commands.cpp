@@ -57,20 +57,24 @@ void ZEK6418Frame::OnSaveFile(wxCommandEvent& /*event*/) {
     ObslugaUART().SaveMeasurements(FileDialogFolder());
 }
 
-void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
+bool ZEK6418Frame::StopMeasuringForLoad() {
     auto& s = state();
-    if (s.link.linkActive.load() != 0) {
-        if (zek::program::ShowMessageBox("Odczyt pliku spowoduje przerwanie bieżących pomiarów\n"
-                                         "i usunięcie dotychczasowych wyników. Czy kontynuować?",
-                                         "Pytanie",
-                                         wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_NO) {
-            return;
-        }
-        Timery timers;
-        timers.StopRefreshTimer(zek::program::AutoRefreshOffLabel(), m_autoRefreshButton);
-        timers.StopRxTimer();
-        s.link.StopAndWait(zek::link::kWorkerEndBound);
+    if (s.link.linkActive.load() == 0) return true;
+    if (zek::program::ShowMessageBox("Odczyt pliku spowoduje przerwanie bieżących pomiarów\n"
+                                     "i usunięcie dotychczasowych wyników. Czy kontynuować?",
+                                     "Pytanie",
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION) == wxID_NO) {
+        return false;
     }
+    Timery timers;
+    timers.StopRefreshTimer(zek::program::AutoRefreshOffLabel(), m_autoRefreshButton);
+    timers.StopRxTimer();
+    s.link.StopAndWait(zek::link::kWorkerEndBound);
+    return true;
+}
+
+void ZEK6418Frame::OnLoadFile(wxCommandEvent& /*event*/) {
+    if (!StopMeasuringForLoad()) return;
     ObslugaUART().LoadMeasurements(FileDialogFolder());
     ShowSensorState();
 }

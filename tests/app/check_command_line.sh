@@ -51,6 +51,9 @@ done <<'CASES'
 pomiary.txt|zek6418: nieoczekiwany argument: pomiary.txt
 --help=1|zek6418: nieznana opcja: --help=1
 -|zek6418: nieoczekiwany argument: -
+--version extra|zek6418: nieoczekiwany argument: extra
+--help extra|zek6418: nieoczekiwany argument: extra
+-h --bogus|zek6418: nieznana opcja: --bogus
 CASES
 
 # An answer that cannot be written is no success.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <wx/clipbrd.h>
@@ -128,6 +129,30 @@ TEST_F(ChartPicture, ThePngIsTheOffScreenChartPixelForPixel) {
     const wxImage saved(Wx(file), wxBITMAP_TYPE_PNG);
     EXPECT_TRUE(SamePixels(saved, OffScreenChart()));
     EXPECT_EQ(saved.GetSize(), state().chartPanel->GetClientSize());
+}
+
+// A name typed without an extension is still a picture, and a file of the lengthened name is
+// replaced only after a question; a no returns to the dialog.
+TEST_F(ChartPicture, ANameWithoutAnExtensionGetsPng) {
+    StoreRecords(5);
+    zek::test::ScratchFolder folder;
+    const fs::path file = folder.path() / "wykres.png";
+    wxTEST_DIALOG(zek::program::SaveChartPicture(Wx(folder.path())),
+                  zek::test::ExpectFileDialog(Wx(folder.path() / "wykres")));
+    EXPECT_TRUE(wxImage(Wx(file), wxBITMAP_TYPE_PNG).IsOk());
+    EXPECT_FALSE(fs::exists(folder.path() / "wykres"));
+
+    const std::string question = "Plik o tej nazwie już istnieje:\n" + file.string() +
+                                 "\nCzy go zastąpić?";
+    std::ofstream(file) << "earlier";
+    wxTEST_DIALOG(zek::program::SaveChartPicture(Wx(folder.path())),
+                  zek::test::ExpectFileDialog(Wx(folder.path() / "wykres")),
+                  zek::test::ExpectMessage(wxID_NO, question.c_str(), "Pytanie"),
+                  zek::test::ExpectFileDialog(Wx(folder.path() / "inny.png")));
+    std::string kept;
+    std::getline(std::ifstream(file), kept);
+    EXPECT_EQ(kept, "earlier");
+    EXPECT_TRUE(wxImage(Wx(folder.path() / "inny.png"), wxBITMAP_TYPE_PNG).IsOk());
 }
 
 TEST_F(ChartPicture, WithoutATemperatureThePictureIsTheEmptyPanel) {

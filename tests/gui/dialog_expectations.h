@@ -10,6 +10,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -24,16 +25,24 @@ namespace zek::test {
 // GTK's native file and folder choosers report a path only once they have been shown and
 // have taken it in, so an answer shows the dialog, sets the path, waits for it to arrive and
 // hides the dialog again before it returns.
-// With `fileType` set, the user then picks that type of the dialog's list.
+// With `fileType` set, the user first picks that type of the dialog's list, then types the
+// name (picking a type afterwards changes a typed extension).
 inline bool AnswerFileDialog(wxFileDialog* dialog, const wxString& path, int fileType = -1) {
     dialog->Show();
-    dialog->SetPath(path);
-    bool taken = PumpUntil([&] { return dialog->GetPath() == path; });
-    if (taken && fileType >= 0) {
+    bool taken = true;
+    if (fileType >= 0) {
         dialog->SetFilterIndex(fileType);
         taken = PumpUntil([&] { return dialog->GetFilterIndex() == fileType; });
-        EXPECT_EQ(dialog->GetPath(), path);
+        // Typed into GTK's chooser: the toolkit's SetPath would pick the type by the name.
+        auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
+        const wxFileName name(path);
+        gtk_file_chooser_set_current_folder(chooser, name.GetPath().utf8_str());
+        gtk_file_chooser_set_current_name(chooser, name.GetFullName().utf8_str());
+    } else {
+        dialog->SetPath(path);
     }
+    taken = taken && PumpUntil([&] { return dialog->GetPath() == path; });
+    EXPECT_TRUE(fileType < 0 || dialog->GetFilterIndex() == fileType);
     dialog->Hide();
     return taken;
 }
@@ -123,7 +132,7 @@ public:
 
 protected:
     int OnInvoked(wxMessageDialog* dialog) const override {
-        EXPECT_EQ(dialog->GetMessage(), message_);
+        EXPECT_EQ(dialog->GetMessage(), message_) << dialog->GetMessage().utf8_string();
         EXPECT_EQ(dialog->GetTitle(), caption_);
         return answer_;
     }

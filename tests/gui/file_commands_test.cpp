@@ -10,9 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -217,16 +219,114 @@ TEST_F(FileCommands, AnAddedExtensionAsksBeforeReplacing) {
     const std::string question = "Plik o tej nazwie już istnieje:\n" +
                                  std::string(folder.wx("arkusz.csv").utf8_str()) +
                                  "\nCzy go zastąpić?";
-    for (const int answer : {wxID_NO, wxID_YES}) {
+    // A no returns to the file dialog, where the user gives up this time.
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  zek::test::ExpectFileDialog(folder.wx("arkusz"), wxID_OK, {}, 1),
+                  ExpectMessage(wxID_NO, question.c_str(), "Pytanie"),
+                  zek::test::ExpectFileDialog(folder.wx("arkusz"), wxID_CANCEL));
+    EXPECT_EQ(ReadFile(folder.path() / "arkusz.csv"), "earlier");
+    // A no, then another name in the dialog.
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  zek::test::ExpectFileDialog(folder.wx("arkusz"), wxID_OK, {}, 1),
+                  ExpectMessage(wxID_NO, question.c_str(), "Pytanie"),
+                  zek::test::ExpectFileDialog(folder.wx("drugi.csv"), wxID_OK, {}, 1));
+    EXPECT_EQ(ReadFile(folder.path() / "arkusz.csv"), "earlier");
+    EXPECT_EQ(ReadFile(folder.path() / "drugi.csv"),
+              zek::measure::SerializeTableAsCsv(state().table));
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  zek::test::ExpectFileDialog(folder.wx("arkusz"), wxID_OK, {}, 1),
+                  ExpectMessage(wxID_YES, question.c_str(), "Pytanie"));
+    EXPECT_EQ(ReadFile(folder.path() / "arkusz.csv"),
+              zek::measure::SerializeTableAsCsv(state().table));
+    EXPECT_FALSE(fs::exists(folder.path() / "arkusz"));
+}
+
+// The user picks the other type in GTK's own chooser: the typed name's extension follows,
+// and the file written is the one its name says.
+class PickTypesInTheChooser
+    : public wxExpectModalBase<wxFileDialog, PickTypesInTheChooser> {
+public:
+    explicit PickTypesInTheChooser(wxString folder) : folder_(std::move(folder)) {}
+    std::shared_ptr<std::vector<std::string>> namesSeen =
+        std::make_shared<std::vector<std::string>>();
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        dialog->Show();
+        auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
+        gtk_file_chooser_set_current_folder(chooser, folder_.utf8_str());
+        gtk_file_chooser_set_current_name(chooser, "pomiary.txt");  // as typed
+        GSList* filters = gtk_file_chooser_list_filters(chooser);
+        for (const guint type : {1u, 0u, 1u}) {
+            gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(g_slist_nth_data(filters, type)));
+            const std::string wanted = type == 1 ? "pomiary.csv" : "pomiary.txt";
+            EXPECT_TRUE(zek::test::PumpUntil([&] { return CurrentName(chooser) == wanted; }))
+                << "after type " << type << " the name reads " << CurrentName(chooser);
+            namesSeen->push_back(CurrentName(chooser));
+        }
+        g_slist_free(filters);
+        const wxString path = folder_ + "/pomiary.csv";
+        EXPECT_TRUE(zek::test::PumpUntil([&] { return dialog->GetPath() == path; }));
+        dialog->Hide();
+        return wxID_OK;
+    }
+
+private:
+    static std::string CurrentName(GtkFileChooser* chooser) {
+        gchar* name = gtk_file_chooser_get_current_name(chooser);
+        std::string text = name ? name : "";
+        g_free(name);
+        return text;
+    }
+    wxString folder_;
+};
+
+TEST_F(FileCommands, TheNameFollowsTheTypePickedInGtksChooser) {
+    FillRows(2);
+    TempFolder folder;
+    std::ofstream(folder.path() / "pomiary.txt") << "an earlier measurement file";
+    PickTypesInTheChooser picker(folder.wx());
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave), wxExpectModal<wxDirDialog>(folder.wx()),
+                  picker);
+    EXPECT_EQ(*picker.namesSeen, (std::vector<std::string>{"pomiary.csv", "pomiary.txt",
+                                                           "pomiary.csv"}));
+    EXPECT_EQ(ReadFile(folder.path() / "pomiary.csv"),
+              zek::measure::SerializeTableAsCsv(state().table));
+    EXPECT_EQ(ReadFile(folder.path() / "pomiary.txt"), "an earlier measurement file");
+}
+
+// A ".txt" name with the CSV type chosen is asked about; it never gets the spreadsheet.
+TEST_F(FileCommands, ATxtNameWithTheCsvTypeAsksWhichFormat) {
+    struct WhichCase {
+        int answer;
+        const char* written;  // nothing written when null
+        bool spreadsheet;
+    };
+    const WhichCase cases[] = {
+        {wxID_YES, "pomiary.txt", false},
+        {wxID_NO, "pomiary.csv", true},
+        {wxID_CANCEL, nullptr, false},
+    };
+    FillRows(2);
+    for (const WhichCase& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TempFolder folder;
         wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolSave),
                       wxExpectModal<wxDirDialog>(folder.wx()),
-                      zek::test::ExpectFileDialog(folder.wx("arkusz"), wxID_OK, {}, 1),
-                      ExpectMessage(answer, question.c_str(), "Pytanie"));
-        EXPECT_EQ(ReadFile(folder.path() / "arkusz.csv"),
-                  answer == wxID_YES ? zek::measure::SerializeTableAsCsv(state().table)
-                                     : "earlier");
+                      zek::test::ExpectFileDialog(folder.wx("pomiary.txt"), wxID_OK, {}, 1),
+                      ExpectMessage(c.answer,
+                                    "Nazwa pliku kończy się na .txt, a wybrany typ to arkusz "
+                                    "CSV.\nW jakim formacie zapisać plik?",
+                                    "Pytanie"));
+        const auto written = std::distance(fs::directory_iterator(folder.path()),
+                                           fs::directory_iterator());
+        EXPECT_EQ(written, c.written ? 1 : 0);
+        if (c.written) {
+            EXPECT_EQ(ReadFile(folder.path() / c.written),
+                      c.spreadsheet ? zek::measure::SerializeTableAsCsv(state().table)
+                                    : zek::measure::SerializeTable(state().table));
+        }
     }
-    EXPECT_FALSE(fs::exists(folder.path() / "arkusz"));
 }
 
 TEST_F(FileCommands, SavingAnEmptyTableSaysSo) {
@@ -323,6 +423,28 @@ TEST_F(FileCommands, CancellingADialogWritesNothing) {
     EXPECT_TRUE(state().lastFileDir.empty());
 }
 
+std::string NulMessage(std::size_t byte, std::size_t row) {
+    return "Odczyt pliku zatrzymał się na bajcie zerowym (NUL) w bajcie nr " +
+           std::to_string(byte) + ", w wierszu " + std::to_string(row) +
+           ".\nWczytano tylko dane sprzed tego miejsca.";
+}
+
+// The loader reads up to a NUL byte, as the format always did, and says where it stopped.
+TEST_F(FileCommands, ALoadStoppedByANulByteSaysWhere) {
+    FillRows(31);
+    std::string text = zek::measure::SerializeTable(state().table);
+    std::size_t rowTen = text.find("N:");
+    for (int row = 2; row <= 10; ++row) rowTen = text.find("N:", rowTen + 1);
+    const std::size_t inRowTen = rowTen + 12;  // in its time cell
+    text[inRowTen] = '\0';
+    TempFolder folder;
+    std::ofstream(folder.path() / "nul.txt", std::ios::binary) << text;
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  zek::test::ExpectFileDialog(folder.wx("nul.txt")),
+                  ExpectMessage(wxID_OK, NulMessage(inRowTen + 1, 10).c_str(), "Informacja"));
+    EXPECT_EQ(state().table.RowCount(), 9u) << "the rows before the NUL byte";
+}
+
 TEST_F(FileCommands, BadFilesHaveADefinedOutcome) {
     FillRows(3);
     TempFolder folder;
@@ -334,7 +456,9 @@ TEST_F(FileCommands, BadFilesHaveADefinedOutcome) {
     Load(folder, "empty.txt");
     EXPECT_EQ(state().table.RowCount(), 0u);
 
-    Load(folder, "garbage.txt");
+    wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),
+                  zek::test::ExpectFileDialog(folder.wx("garbage.txt")),
+                  ExpectMessage(wxID_OK, NulMessage(5, 1).c_str(), "Informacja"));
     EXPECT_EQ(state().table.RowCount(), 0u);
 
     wxTEST_DIALOG(ClickTool(frame, zek::ui::kToolLoad),

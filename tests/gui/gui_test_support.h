@@ -97,7 +97,9 @@ inline void ResetProgramState() {
     // The chart's cached readings and picture belong to the table just replaced.
     s.chart = zek::program::ChartState{};
     s.link.comPortNumber = 0;
-    s.journal.EndSession();
+    // A fresh journal, also after a test that found its folder untrusted for the run.
+    s.journal.Close();
+    s.journal = zek::measure::SessionRecorder();
     s.fullTableNotice.Rearm();
     // Whatever an earlier window wrote at its close.
     if (const char* settingsFile = std::getenv("ZEK6418_CONFIG")) std::remove(settingsFile);

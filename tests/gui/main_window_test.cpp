@@ -21,6 +21,8 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
+#include <gtk/gtk.h>
+
 #include "dialog_expectations.h"
 #include "gui_test_support.h"
 #include "open_frame.h"
@@ -117,6 +119,40 @@ TEST_F(MainWindow, ToolbarsCarryTheirIdsHelpAndSeparators) {
         EXPECT_EQ(tool->GetId(), 1005 + sensor);
         EXPECT_EQ(tool->GetShortHelp(), wxString::Format("T%d", sensor));
     }
+}
+
+GtkToolbar* GtkToolbarIn(GtkWidget* widget) {
+    if (GTK_IS_TOOLBAR(widget)) return GTK_TOOLBAR(widget);
+    GtkToolbar* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child && !found; child = child->next) {
+            found = GtkToolbarIn(GTK_WIDGET(child->data));
+        }
+        g_list_free(children);
+    }
+    return found;
+}
+
+// What assistive technology (ATK, read by screen readers) names each tool: the name of the
+// button inside each GTK tool item.
+void ExpectToolsNamedByTheirHelp(wxToolBar* bar) {
+    GtkToolbar* toolbar = GtkToolbarIn(bar->GetHandle());
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_EQ(gtk_toolbar_get_n_items(toolbar), static_cast<int>(bar->GetToolsCount()));
+    for (int pos = 0; pos < gtk_toolbar_get_n_items(toolbar); ++pos) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(pos);
+        if (tool->IsSeparator()) continue;
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(gtk_toolbar_get_nth_item(toolbar, pos)));
+        ASSERT_NE(button, nullptr);
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(button));
+        EXPECT_EQ(wxString::FromUTF8(name ? name : ""), tool->GetShortHelp()) << "tool " << pos;
+    }
+}
+
+TEST_F(MainWindow, AssistiveTechnologyNamesEveryToolByItsTooltip) {
+    ExpectToolsNamedByTheirHelp(frame->m_mainToolBar);
+    ExpectToolsNamedByTheirHelp(frame->m_sensorToolBar);
 }
 
 TEST_F(MainWindow, GridSetUp) {

@@ -23,9 +23,13 @@
 
 #include "emulator_device.h"
 #include "gui/dialog_expectations.h"
+#include "gui/session_offer_bar.h"
 #include "journey_fixture.h"
 #include "measure/journal_file.h"
 #include "measure/measurement_file.h"
+#include "measure/polish_plural.h"
+#include "support/test_user.h"
+#include "ui/control_ids.h"
 #include "record_oracle.h"
 #include "support/scoped_ports.h"
 #include "support/scratch_folder.h"
@@ -42,8 +46,9 @@ namespace measure = zek::measure;
 constexpr const char* kProfile =
     "sine:20:10:97,ramp:-5:0.05,noise:15:3,sine:0:9.5:31:7,const:-0.04,ramp:30:-0.05,"
     "sine:10:5:200,noise:-20:0.5";
-constexpr const char* kRecoveryQuestion =
-    "Poprzednia sesja pomiarowa nie została zakończona.\nWczytać jej pomiary do tabeli?";
+constexpr const char* kLoadQuestion =
+    "Odczyt pliku spowoduje przerwanie bieżących pomiarów\n"
+    "i usunięcie dotychczasowych wyników. Czy kontynuować?";
 constexpr const char* kWarningStart = "Nie można zapisywać dziennika sesji pomiarowej:\n";
 constexpr const char* kWarningEnd = "\nPomiary są nadal zbierane w tabeli; zapisz je ręcznie.";
 // The record processing's period: a row stored this long ago must be in the journal.
@@ -195,10 +200,25 @@ protected:
         ForgetTimers();
         Journey::SetUp();
     }
-    // A start whose offer loads `rows` rows.
-    void StartAndRecover(std::size_t rows) {
+    // A start that offers a cut-off session in its bar, reading `offer`.
+    void StartAndSeeOffer(const std::string& offer) {
         StartProgram();
+        EXPECT_TRUE(PumpUntil([this] { return !OfferBarText(frame).empty(); }, kWaitLimit));
+        EXPECT_EQ(OfferBarText(frame), offer);
+    }
+    void StartAndMeasure(std::size_t rows) {
+        StartProgram();
+        Measure(rows);
+    }
+    // "Wczytaj" in the bar, which then loads `rows` rows.
+    void AcceptOffer(std::size_t rows) {
+        AnswerOfferBar(frame, zek::ui::kOfferLoadSession);
         EXPECT_TRUE(PumpUntil([rows] { return state().table.RowCount() == rows; }, kWaitLimit));
+    }
+    // The bytes the open session's journal holds once everything handed over is written.
+    static std::string WrittenJournal(const std::string& path) {
+        EXPECT_TRUE(state().journal.WaitUntilWritten(kWaitLimit));
+        return ReadFileBytes(path);
     }
     // The user streams records until the table holds `rows`, and a little longer.
     void Measure(std::size_t rows) {
@@ -257,12 +277,16 @@ TEST_F(SessionJournalJourney, AKilledProgramsRunIsOnDiskAndOfferedBackAtTheNextS
         std::ofstream torn(journal, std::ios::binary | std::ios::app);
         torn << FileText({rows.back()}).substr(0, 40);
     }
-    EXPECT_EQ(measure::UnofferedCutOffSession(JournalFolder()), journal);
-    wxTEST_DIALOG(StartAndRecover(rows.size()),
-                  ExpectMessage(wxID_YES, kRecoveryQuestion, "Pytanie"));
+    EXPECT_EQ(measure::UnofferedCutOffSessions(JournalFolder()), std::vector<std::string>{journal});
+    StartAndSeeOffer("Poprzednia sesja pomiarowa (" + measure::SessionStartText(journal) + ", " +
+                     std::to_string(rows.size()) + " " +
+                     measure::PolishPlural(rows.size(), "pomiar", "pomiary", "pomiarów") +
+                     ") nie została zakończona.");
+    AcceptOffer(rows.size());
     EXPECT_EQ(TableRows(), rows) << "the table the killed program had";
     EXPECT_TRUE(measure::SerializeTable(state().table) == closed.text);
-    EXPECT_FALSE(measure::UnofferedCutOffSession(JournalFolder())) << "asked once";
+    EXPECT_TRUE(measure::UnofferedCutOffSessions(JournalFolder()).empty()) << "asked once";
+    EXPECT_TRUE(OfferBarText(frame).empty());
 }
 
 TEST_F(SessionJournalJourney, EveryRowIsOnDiskWithinATickAndACloseLeavesNothingToOffer) {
@@ -309,8 +333,10 @@ TEST_F(SessionJournalJourney, ASessionLongerThanTheTableGivesItsNewestRows) {
         std::ofstream(journals_.path() / "sesja-2026-01-02_03-04-05.txt", std::ios::binary)
             << text;
     }
-    wxTEST_DIALOG(StartAndRecover(65534),
-                  ExpectMessage(wxID_YES, kRecoveryQuestion, "Pytanie"),
+    StartAndSeeOffer(
+        "Poprzednia sesja pomiarowa (02.01.2026 03:04:05, 70000 pomiarów) nie została "
+        "zakończona.");
+    wxTEST_DIALOG(AcceptOffer(65534),
                   ExpectMessage(wxID_OK,
                                 "Sesja zawiera więcej pomiarów, niż mieści tabela. "
                                 "Wczytano ostatnie 65534 wierszy.",
@@ -321,6 +347,126 @@ TEST_F(SessionJournalJourney, ASessionLongerThanTheTableGivesItsNewestRows) {
     EXPECT_EQ(rows.back()[0], "N:" + std::to_string(kRows));
     EXPECT_TRUE(measure::SerializeTable(state().table) ==
                 measure::LastClosedRows(text, 65534).text);
+}
+
+// A cut-off session of `rows` synthetic rows, named as begun at 2026-01-02 03:04:05.
+std::string PlantCutOffSession(const std::filesystem::path& folder, std::size_t rows) {
+    std::string text;
+    for (std::size_t n = 1; n <= rows; ++n) {
+        text += "N:" + std::to_string(n) + ";Time:0;";
+        for (int sensor = 1; sensor <= 8; ++sensor) {
+            text += "T" + std::to_string(sensor) + "=+ " + std::to_string(n % 90) + ".5'C;";
+        }
+    }
+    std::ofstream(folder / "sesja-2026-01-02_03-04-05.txt", std::ios::binary) << text;
+    return text;
+}
+
+// A search again (the plug tool) goes on with the table's session: the journal holds every
+// row the table does, so a crash gives back the whole table.
+TEST_F(SessionJournalJourney, ASearchAgainGoesOnWithTheSessionOfTheTable) {
+    const StreamingThermometer stream;
+    ASSERT_TRUE(stream.ok());
+    StartProgram();
+    Measure(5);
+    const std::size_t beforeSearch = state().table.RowCount();
+    Measure(beforeSearch + 5);
+
+    ASSERT_EQ(Sessions().size(), 1u) << "the search began a second session";
+    const std::string table = measure::SerializeTable(state().table);
+    EXPECT_TRUE(WrittenJournal(Sessions()[0].path) == table)
+        << state().table.RowCount() << " rows in the table";
+}
+
+// After a restart with a cut-off session, measuring starts beside the offer; "Wczytaj" asks
+// as a load does, and the rows taken back begin a session the next rows join.
+TEST_F(SessionJournalJourney, TheOfferWaitsBesideMeasuringAndARecoveredSessionGoesOn) {
+    const std::string planted = PlantCutOffSession(journals_.path(), 3);
+    const StreamingThermometer stream;
+    ASSERT_TRUE(stream.ok());
+    StartAndSeeOffer("Poprzednia sesja pomiarowa (02.01.2026 03:04:05, 3 pomiary) nie została "
+                     "zakończona.");
+    Measure(5);  // the offer keeps nothing from measuring
+    EXPECT_FALSE(OfferBarText(frame).empty());
+
+    wxTEST_DIALOG(AcceptOffer(3), ExpectMessage(wxID_YES, kLoadQuestion, "Pytanie"));
+    EXPECT_TRUE(measure::SerializeTable(state().table) == planted);
+    EXPECT_EQ(state().link.linkActive.load(), 0) << "the load's yes stops measuring";
+    EXPECT_TRUE(OfferBarText(frame).empty());
+
+    Measure(3 + 5);
+    const std::string recovered = JournalFolder() + "/sesja-2026-01-02_03-04-05_2.txt";
+    const std::string table = measure::SerializeTable(state().table);
+    EXPECT_TRUE(WrittenJournal(recovered) == table) << "the recovered rows and the next ones";
+    EXPECT_EQ(table.compare(0, planted.size(), planted), 0);
+    std::map<std::string, measure::SessionState> states;
+    for (const measure::SessionEntry& session : Sessions()) states[session.path] = session.state;
+    EXPECT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[JournalFolder() + "/sesja-2026-01-02_03-04-05.txt"],
+              measure::SessionState::CutOffOffered);
+}
+
+TEST_F(SessionJournalJourney, AFolderAnotherUserCanWriteFeedsNothingAndIsNotWritten) {
+    const std::optional<TestUser> other = FindTestUser();
+    if (!other) GTEST_SKIP() << kNoTestUserMessage;
+    std::filesystem::permissions(journals_.path(), std::filesystem::perms::owner_all |
+                                                       std::filesystem::perms::others_exec);
+    const std::filesystem::path shared = journals_.path() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all |
+                                             std::filesystem::perms::sticky_bit);
+    const auto plant = [&] {
+        PlantCutOffSession(shared, 1);
+        return std::filesystem::exists(shared / "sesja-2026-01-02_03-04-05.txt") ? 0 : 1;
+    };
+    ASSERT_EQ(RunAsUser(*other, plant), 0);
+    SetJournalDir(shared.string());
+    const StreamingThermometer stream;
+    ASSERT_TRUE(stream.ok());
+
+    const std::string warning =
+        "Katalog dziennika sesji pomiarowych nie jest bezpieczny:\n" + shared.string() +
+        "\nDo katalogu mogą zapisywać inni użytkownicy.\nDziennik jest wyłączony do końca "
+        "pracy programu, a sesji z tego katalogu nie proponuje się do wczytania.";
+    wxTEST_DIALOG(StartAndMeasure(10), ExpectMessage(wxID_OK, warning.c_str(), "Uwaga"));
+    EXPECT_TRUE(OfferBarText(frame).empty()) << "a forged session was offered";
+    EXPECT_GE(state().table.RowCount(), 10u);
+    state().journal.EndSession();
+    Measure(state().table.RowCount() + 3);  // a new session: still no journal, no second warning
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"sesja-2026-01-02_03-04-05.txt"});
+}
+
+// The real program after a power cut in an empty lab: nobody answers the offer, and it
+// measures all the same.
+TEST_F(SessionJournalJourney, ARestartedProgramMeasuresWithoutAnAnswerToTheOffer) {
+    PlantCutOffSession(journals_.path(), 3);
+    const StreamingThermometer stream;
+    ASSERT_TRUE(stream.ok());
+    ProgramProcess program({{"ZEK6418_PORTS", stream.device.path()},
+                            {"ZEK6418_SEARCH_ON_START", "1"},
+                            {measure::kJournalDirVariable, JournalFolder()},
+                            {"GSETTINGS_BACKEND", "memory"}});
+    ASSERT_TRUE(program.ok());
+
+    constexpr std::size_t kRows = 5;
+    std::size_t journaled = 0;
+    const auto deadline = Clock::now() + 4 * kWaitLimit;
+    while (Clock::now() < deadline && journaled < kRows) {
+        for (const measure::SessionEntry& session : Sessions()) {
+            if (session.state != measure::SessionState::Running) continue;
+            journaled = measure::LastClosedRows(ReadFileBytes(session.path), kRows).rowsInText;
+        }
+        std::this_thread::sleep_for(kTick);
+    }
+    EXPECT_GE(journaled, kRows) << "nothing was measured while the offer waited";
+    const std::vector<measure::SessionEntry> sessions = Sessions();
+    ASSERT_FALSE(sessions.empty());
+    EXPECT_EQ(sessions.front().state, measure::SessionState::CutOff) << "unanswered, still offered";
+    program.Kill();
 }
 
 // A small file system of the test's own; needs the right to mount (root in CI).
@@ -379,9 +525,11 @@ TEST_P(JournalDiskFaults, OneWarningAndEveryRecordStillInTheTable) {
     ASSERT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }));
 }
 
+// A tmpfs is open to everyone unless told otherwise, and such a folder is refused before it
+// could fail: the test's disk is the user's alone.
 const DiskFault kDiskFaults[] = {
-    {"FullDisk", "size=64k", 0, true},
-    {"ReadOnlyFolder", "size=64k", MS_RDONLY, false},
+    {"FullDisk", "size=64k,mode=0700", 0, true},
+    {"ReadOnlyFolder", "size=64k,mode=0700", MS_RDONLY, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JournalDiskFaults, testing::ValuesIn(kDiskFaults),

@@ -23,15 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file bytes of the thermometer's records `first` to `last`, as the journal holds them.
-std::string RecordRows(unsigned first, unsigned last) {
-    std::string text;
-    for (unsigned number = first; number <= last; ++number) {
-        for (const std::string& cell : DeviceCells(number)) text += cell + kCellSeparator;
-    }
-    return text;
-}
-
 std::tm LocalTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};
     time.tm_year = year - 1900;
@@ -157,13 +148,40 @@ TEST_F(JournalFolder, TellsFinishedCutOffOfferedAndRunningSessionsApart) {
     EXPECT_EQ(sessions[2].state, SessionState::CutOffOffered);
     EXPECT_EQ(sessions[3].path, running.path);
     EXPECT_EQ(sessions[3].state, SessionState::Running);
-    EXPECT_FALSE(UnofferedCutOffSession(Folder())) << "the newest is running, not cut off";
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(UnofferedCutOffSessions(Folder()), Paths{cutOff}) << "the running one is not cut off";
 
     // Its program is gone: the lock went with it.
     ::close(running.fd);
-    EXPECT_EQ(UnofferedCutOffSession(Folder()), running.path);
+    EXPECT_EQ(UnofferedCutOffSessions(Folder()), (Paths{running.path, cutOff}));
     ASSERT_TRUE(MarkOffered(running.path));
-    EXPECT_FALSE(UnofferedCutOffSession(Folder())) << "offered once";
+    ASSERT_TRUE(MarkOffered(cutOff));
+    EXPECT_EQ(UnofferedCutOffSessions(Folder()), Paths{}) << "offered once";
+}
+
+// Two copies measuring into one folder, and a clock set back: a finished or running session
+// with a later name must not hide the cut-off ones before it.
+TEST_F(JournalFolder, EveryCutOffSessionIsFoundWhateverTheOrderOfTheNames) {
+    const std::string olderCutOff = PathOf(SessionFileName(LocalTime(2026, 1, 2, 3, 0, 1)));
+    WriteBytes(olderCutOff, RecordRows(1, 2));
+    const std::string killedCopy = PathOf(SessionFileName(LocalTime(2026, 1, 2, 3, 0, 2)));
+    WriteBytes(killedCopy, RecordRows(1, 3));
+    const CreatedJournal otherCopy = CreateSessionFile(Folder(), At(LocalTime(2026, 1, 2, 3, 0, 3)));
+    ASSERT_TRUE(otherCopy.ok());
+    // Finished after the clock went back an hour: its name is the latest.
+    const std::string finishedLater = FinishedSession(4, 59);
+
+    EXPECT_EQ(UnofferedCutOffSessions(Folder()), (std::vector<std::string>{killedCopy, olderCutOff}));
+    ::close(otherCopy.fd);
+    EXPECT_TRUE(fs::exists(finishedLater));
+}
+
+TEST_F(JournalFolder, TheStartOfASessionComesFromItsName) {
+    const std::string path = PathOf(SessionFileName(LocalTime(2026, 3, 7, 9, 5, 4), 2));
+    EXPECT_EQ(SessionStartText(path), "07.03.2026 09:05:04");
+    EXPECT_EQ(SessionStartTime(path), At(LocalTime(2026, 3, 7, 9, 5, 4)));
+    EXPECT_EQ(SessionStartText(PathOf("notes.txt")), "");
+    EXPECT_EQ(SessionStartTime(PathOf("notes.txt")), -1);
 }
 
 TEST_F(JournalFolder, SameSecondSessionsSortByTheirSequence) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "measure/measurement_file.h"
 #include "measure/measurement_table.h"
 
 namespace zek::measure::test {
@@ -48,6 +49,15 @@ inline std::string DeviceRecord(unsigned number) {
     std::string record;
     for (const auto& cell : DeviceCells(number)) record += (record.empty() ? "" : " ") + cell;
     return record + "\r\n";
+}
+
+// The file bytes of the thermometer's records `first` to `last`, as a journal holds them.
+inline std::string RecordRows(unsigned first, unsigned last) {
+    std::string text;
+    for (unsigned number = first; number <= last; ++number) {
+        for (const std::string& cell : DeviceCells(number)) text += cell + kCellSeparator;
+    }
+    return text;
 }
 
 }  // namespace zek::measure::test

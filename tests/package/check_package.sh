@@ -18,7 +18,8 @@ app_id=org.example.zek6418
 echo "== contents"
 expect=(usr/bin/zek6418 usr/bin/zek6418-emu usr/bin/zek6418-ports
         "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml"
-        usr/share/man/man1/zek6418.1.gz
+        usr/share/man/man1/zek6418.1.gz usr/share/man/man1/zek6418-emu.1.gz
+        usr/share/man/man1/zek6418-ports.1.gz
         usr/share/doc/zek6418/copyright usr/share/doc/zek6418/changelog.gz)
 for name in polacz pomiar odswiez zapisz odtworz info termometr_{1..8}; do
     expect+=("usr/share/zek6418/Ikony/$name.bmp")
@@ -59,6 +60,8 @@ lintian --fail-on error --pedantic --display-info "$deb" >"$scratch/lintian" 2>&
     || fail "lintian failed"
 cat "$scratch/lintian"
 ! grep -q '^E:' "$scratch/lintian" || fail "lintian reports errors"
+# Every program has its page, and the binaries carry the hardening Debian asks for.
+! grep -E 'no-manual-page|hardening-no-' "$scratch/lintian" || fail "lintian: page or hardening"
 
 echo "== desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" >"$scratch/desktop" 2>&1 \
@@ -72,14 +75,16 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" \
 # The tree as installed: the metainfo's desktop entry and icon must be where it says.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 
-echo "== man page"
-page="$root/usr/share/man/man1/zek6418.1.gz"
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
-    >/dev/null 2>"$scratch/man" || fail "man could not format $page"
-cat "$scratch/man"
-[[ ! -s "$scratch/man" ]] || fail "man warns about the page"
-whatis_line="$(lexgrog "$page")"
-[[ "$whatis_line" == *': "zek6418 - '* ]] || fail "whatis entry: $whatis_line"
+echo "== man pages"
+for command in zek6418 zek6418-emu zek6418-ports; do
+    page="$root/usr/share/man/man1/$command.1.gz"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" \
+        >/dev/null 2>"$scratch/man" || fail "man could not format $page"
+    cat "$scratch/man"
+    [[ ! -s "$scratch/man" ]] || fail "man warns about $command's page"
+    whatis_line="$(lexgrog "$page")"
+    [[ "$whatis_line" == *": \"$command - "* ]] || fail "whatis entry: $whatis_line"
+done
 
 echo "== compressed the reproducible way (gzip -9n)"
 for gz in "$page" "$root/usr/share/doc/zek6418/changelog.gz"; do
