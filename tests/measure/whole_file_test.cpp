@@ -266,7 +266,7 @@ TEST_F(WholeFile, AnotherUserCannotOpenTheTemporaryFile) {
     zek::test::ChildAsUser child(*watcher, [&] {
         const int watch = ::inotify_init1(IN_CLOEXEC);
         if (watch < 0 || ::inotify_add_watch(watch, folder_.c_str(), IN_CREATE) < 0) return 100;
-        ::write(ready[1], "r", 1);
+        if (::write(ready[1], "r", 1) != 1) return 102;
         int opened = 0;
         alignas(inotify_event) char buffer[4096];
         while (true) {
