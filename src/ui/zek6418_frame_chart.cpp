@@ -96,9 +96,12 @@ void ZEK6418Frame::ShowSensorNames() {
     const auto& names = state().sensorNames;
     for (std::size_t sensor = 0; sensor < zek::chart::kSensorCount; ++sensor) {
         const std::string& name = names[sensor];
-        m_sensorToolBar->SetToolShortHelp(
-            zek::ui::kToolSensor1 + static_cast<int>(sensor),
-            wxString::FromUTF8(zek::measure::WithName(zek::measure::SensorTag(sensor), " — ", name)));
+        const int id = zek::ui::kToolSensor1 + static_cast<int>(sensor);
+        const wxString help =
+            wxString::FromUTF8(zek::measure::WithName(zek::measure::SensorTag(sensor), " — ", name));
+        m_sensorToolBar->SetToolShortHelp(id, help);
+        // The tool's label is the name assistive technology reads: it says what the tooltip does.
+        if (wxToolBarToolBase* tool = m_sensorToolBar->FindById(id)) tool->SetLabel(help);
         const std::size_t column = zek::measure::kFirstSensorColumn + sensor;
         m_measurementGrid->SetColLabelValue(
             static_cast<int>(column),
