@@ -410,4 +410,17 @@ TEST_F(LoggerTest, AnUnusableJournalFolderEndsTheLoggerWithStatusOne) {
     EXPECT_EQ(WEXITSTATUS(*status), 1);
 }
 
+// A journal folder others may write to is refused as the window refuses it, with the reason.
+TEST_F(LoggerTest, AJournalFolderOthersMayWriteToEndsTheLoggerWithStatusOne) {
+    const fs::path shared = scratch_.path() / "wspolny";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    LoggerProcess logger({"--port", (scratch_.path() / "brak").string(), "--journal-dir",
+                          shared.string()});
+    EXPECT_TRUE(logger.WaitForLine("Do katalogu mogą zapisywać inni użytkownicy."));
+    const std::optional<int> status = logger.WaitForExit(kStopLimit);
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+}
+
 }  // namespace
