@@ -19,12 +19,14 @@ RowTimeline RowTimeline::Of(const std::vector<RowReadings>& rows) {
 }
 
 TimedSpan RowTimeline::Within(double start, double end) const {
-    const auto first = std::lower_bound(
-        rows_.begin(), rows_.end(), start,
-        [](const TimedRow& row, double moment) { return static_cast<double>(row.seconds) < moment; });
-    const auto last = std::upper_bound(
-        first, rows_.end(), end,
-        [](double moment, const TimedRow& row) { return moment < static_cast<double>(row.seconds); });
+    const auto first =
+        std::lower_bound(rows_.begin(), rows_.end(), start, [](const TimedRow& row, double moment) {
+            return static_cast<double>(row.seconds) < moment;
+        });
+    const auto last =
+        std::upper_bound(first, rows_.end(), end, [](double moment, const TimedRow& row) {
+            return moment < static_cast<double>(row.seconds);
+        });
     return {static_cast<std::size_t>(first - rows_.begin()),
             static_cast<std::size_t>(last - rows_.begin())};
 }

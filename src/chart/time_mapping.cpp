@@ -47,7 +47,8 @@ int TimePixelX(const TimeMapping& mapping, double seconds) {
     if (!Readable(mapping)) {
         return mapping.left;
     }
-    return mapping.left + TruncateToPixels((seconds - mapping.view.start) / SecondsPerPixel(mapping));
+    return mapping.left +
+           TruncateToPixels((seconds - mapping.view.start) / SecondsPerPixel(mapping));
 }
 
 TimeSpan ZoomTimeSpan(const TimeMapping& mapping, TimeSpan whole, int x, double notches) {

@@ -9,25 +9,16 @@ namespace {
 
 // Steps a person counts in, up to a day; longer ones are whole days, 1-2-5 times ten.
 constexpr std::array<std::int64_t, 17> kStepsWithinDay = {
-    1,
-    2,
-    5,
-    10,
-    15,
-    30,
-    kSecondsPerMinute,
-    2 * kSecondsPerMinute,
-    5 * kSecondsPerMinute,
-    10 * kSecondsPerMinute,
-    15 * kSecondsPerMinute,
-    30 * kSecondsPerMinute,
-    kSecondsPerHour,
-    2 * kSecondsPerHour,
-    3 * kSecondsPerHour,
-    6 * kSecondsPerHour,
+    // clang-format off
+    1, 2, 5, 10, 15, 30,
+    kSecondsPerMinute, 2 * kSecondsPerMinute, 5 * kSecondsPerMinute, 10 * kSecondsPerMinute,
+    15 * kSecondsPerMinute, 30 * kSecondsPerMinute,
+    kSecondsPerHour, 2 * kSecondsPerHour, 3 * kSecondsPerHour, 6 * kSecondsPerHour,
     12 * kSecondsPerHour,
+    // clang-format on
 };
-// Beyond this the ticks of any view that a table can hold are long counted.
+// No view of a table's rows needs a longer step (2^50 s are 35 million years): a view that
+// would is taken as one without ticks.
 constexpr std::int64_t kLongestStep = std::int64_t{1} << 50;
 
 constexpr std::string_view kDayLabel = "dzień ";
@@ -59,17 +50,18 @@ std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
     return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
-std::string HoursMinutesSeconds(const char* hoursFormat, std::int64_t seconds, bool withSeconds) {
+// "h:mm" or "h:mm:ss" of `seconds`, not negative; hours unbounded, or two digits when `padHours`.
+std::string HoursMinutesSeconds(std::int64_t seconds, bool padHours, bool withSeconds) {
+    const auto hours = static_cast<long long>(seconds / kSecondsPerHour);
+    const auto minutes = static_cast<long long>(seconds / kSecondsPerMinute % kMinutesPerHour);
+    const auto rest = static_cast<long long>(seconds % kSecondsPerMinute);
     char text[40];
-    const long long hours = seconds / kSecondsPerHour;
-    const long long minutes = seconds / kSecondsPerMinute % kMinutesPerHour;
-    const long long rest = seconds % kSecondsPerMinute;
-    int length = std::snprintf(text, sizeof text, hoursFormat, hours);
-    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ":%02lld",
-                            minutes);
     if (withSeconds) {
-        std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ":%02lld",
-                      rest);
+        std::snprintf(text, sizeof text, padHours ? "%02lld:%02lld:%02lld" : "%lld:%02lld:%02lld",
+                      hours, minutes, rest);
+    } else {
+        std::snprintf(text, sizeof text, padHours ? "%02lld:%02lld" : "%lld:%02lld", hours,
+                      minutes);
     }
     return text;
 }
@@ -79,10 +71,10 @@ std::string HoursMinutesSeconds(const char* hoursFormat, std::int64_t seconds, b
 std::vector<TimeTick> TicksOfStep(const TimeMapping& mapping, ChartAxis axis, RunSeconds zero,
                                   std::int64_t step, const TextWidth& textWidth) {
     std::vector<TimeTick> ticks;
-    const double first = std::ceil((mapping.view.start - static_cast<double>(zero)) /
-                                   static_cast<double>(step));
-    const double last = std::floor((mapping.view.end - static_cast<double>(zero)) /
-                                   static_cast<double>(step));
+    const double first =
+        std::ceil((mapping.view.start - static_cast<double>(zero)) / static_cast<double>(step));
+    const double last =
+        std::floor((mapping.view.end - static_cast<double>(zero)) / static_cast<double>(step));
     // Beyond 2^53 whole numbers of seconds are no longer exact: no view a table gives.
     constexpr double kExactLimit = 9007199254740992.0;
     if (!(std::fabs(first) < kExactLimit && std::fabs(last) < kExactLimit &&
@@ -105,8 +97,7 @@ std::vector<TimeTick> TicksOfStep(const TimeMapping& mapping, ChartAxis axis, Ru
 
 bool LabelsApart(const std::vector<TimeTick>& ticks) {
     for (std::size_t i = 1; i < ticks.size(); ++i) {
-        if (ticks[i - 1].labelLeft + ticks[i - 1].labelWidth + kTickLabelGap >
-            ticks[i].labelLeft) {
+        if (ticks[i - 1].labelLeft + ticks[i - 1].labelWidth + kTickLabelGap > ticks[i].labelLeft) {
             return false;
         }
     }
@@ -140,14 +131,14 @@ std::string TickLabel(ChartAxis axis, std::int64_t value, std::int64_t step) {
     const bool withSeconds = step < kSecondsPerMinute;
     if (axis == ChartAxis::kElapsed) {
         const std::string magnitude =
-            HoursMinutesSeconds("%lld", value < 0 ? -value : value, withSeconds);
+            HoursMinutesSeconds(value < 0 ? -value : value, false, withSeconds);
         return value < 0 ? "-" + magnitude : magnitude;
     }
     const std::int64_t day = FloorDivide(value, kSecondsPerDay);
     if (step >= kSecondsPerDay) {
         return std::string(kDayLabel) + std::to_string(day + 1);
     }
-    return HoursMinutesSeconds("%02lld", value - day * kSecondsPerDay, withSeconds);
+    return HoursMinutesSeconds(value - day * kSecondsPerDay, true, withSeconds);
 }
 
 TimeTicks TimeAxisTicks(const TimeMapping& mapping, ChartAxis axis, RunSeconds zero,

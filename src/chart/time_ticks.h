@@ -28,9 +28,9 @@ std::int64_t TickStepSeconds(double viewSeconds, int plotWidth);
 RunSeconds AxisZero(ChartAxis axis, const RowTimeline& timeline);
 
 // The label of the tick at `value` seconds of the axis (moment minus AxisZero) with ticks
-// `step` seconds apart. Clock: "14:05:30" for steps under a minute, "14:05" for longer ones,
-// the time of day, so hours run 00 to 23 across midnight; for day steps the day of the run,
-// "dzień 2" for the midnight that starts the second. Elapsed: "0:05:30" and "0:05", hours
+// `step` seconds apart. Clock (any axis but kElapsed): "14:05:30" for steps under a minute, "14:05"
+// for longer ones, the time of day, so hours run 00 to 23 across midnight; for day steps the day of
+// the run, "dzień 2" for the midnight that starts the second. Elapsed: "0:05:30" and "0:05", hours
 // unbounded ("26:00"), also for day steps ("48:00").
 std::string TickLabel(ChartAxis axis, std::int64_t value, std::int64_t step);
 

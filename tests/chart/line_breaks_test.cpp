@@ -46,15 +46,18 @@ TEST_P(LineBreaksTest, BreaksWhereTheMeasurementsStopped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineBreaksTest,
     testing::Values(
-        BreakCase{"EverySecondThenAnHoursPause",
-                  Joined(Steady(0, 1, 20), Steady(3620, 1, 20)), {20}},
+        BreakCase{
+            "EverySecondThenAnHoursPause", Joined(Steady(0, 1, 20), Steady(3620, 1, 20)), {20}},
         BreakCase{"ElevenSecondsIsAGapAfterRowsEverySecond",
-                  Joined(Steady(0, 1, 10), Steady(20, 1, 10)), {10}},
+                  Joined(Steady(0, 1, 10), Steady(20, 1, 10)),
+                  {10}},
         BreakCase{"TenSecondsIsNoGap", Joined(Steady(0, 1, 10), Steady(19, 1, 10)), {}},
         BreakCase{"FourMinutesIsNoGapAfterRowsEveryMinute",
-                  Joined(Steady(0, 60, 10), Steady(540 + 240, 60, 10)), {}},
+                  Joined(Steady(0, 60, 10), Steady(540 + 240, 60, 10)),
+                  {}},
         BreakCase{"SixMinutesIsAGapAfterRowsEveryMinute",
-                  Joined(Steady(0, 60, 10), Steady(540 + 360, 60, 10)), {10}},
+                  Joined(Steady(0, 60, 10), Steady(540 + 360, 60, 10)),
+                  {10}},
         BreakCase{"SeveralRowsInOneSecond", Joined(Steady(0, 0, 10), Steady(11, 0, 10)), {10}},
         BreakCase{"SeveralPauses",
                   Joined(Joined(Steady(0, 1, 5), Steady(100, 1, 5)), Steady(1000, 1, 5)),
@@ -62,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Spacings 10, 10, 10, 30, 30 and the last: the median is 20, the mean of the middle two.
         BreakCase{"EvenCountTakesTheMeanOfTheMiddleSpacings", {0, 10, 20, 30, 60, 90, 191}, {6}},
         BreakCase{"EvenCountJustBelow", {0, 10, 20, 30, 60, 90, 190}, {}},
-        BreakCase{"TwoRowsAreAlwaysJoined", {0, 100000}, {}},
-        BreakCase{"OneRow", {5}, {}},
+        BreakCase{"TwoRowsAreAlwaysJoined", {0, 100000}, {}}, BreakCase{"OneRow", {5}, {}},
         BreakCase{"NoRow", {}, {}}),
     [](const testing::TestParamInfo<BreakCase>& param) { return param.param.name; });
 

@@ -106,9 +106,10 @@ TEST_P(DayCountTest, PlacesEveryTimedRowOnTheRunsClock) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, DayCountTest,
     testing::Values(
-        DayCountCase{"OneDay",
-                     {"08:00:00", "08:00:01", "08:00:01", "09:30:00"},
-                     {{0, 8 * kHour}, {1, 8 * kHour + 1}, {2, 8 * kHour + 1}, {3, 9 * kHour + 1800}}},
+        DayCountCase{
+            "OneDay",
+            {"08:00:00", "08:00:01", "08:00:01", "09:30:00"},
+            {{0, 8 * kHour}, {1, 8 * kHour + 1}, {2, 8 * kHour + 1}, {3, 9 * kHour + 1800}}},
         DayCountCase{"AcrossMidnight",
                      {"23:59:58", "23:59:59", "00:00:00", "00:00:01"},
                      {{0, kDay - 2}, {1, kDay - 1}, {2, kDay}, {3, kDay + 1}}},
@@ -145,8 +146,8 @@ TEST(DayCounterTest, WorksOnAnySequenceOfTimes) {
 class TimelineLookupTest : public testing::Test {
 protected:
     // Rows 1, 2, 4 and 5 at 10, 20, 20 and 40 s; rows 0 and 3 have no time.
-    const std::vector<std::optional<std::int32_t>> times_ = {std::nullopt, 10, 20, std::nullopt,
-                                                             20, 40};
+    const std::vector<std::optional<std::int32_t>> times_ = {std::nullopt, 10, 20,
+                                                             std::nullopt, 20, 40};
     const RowTimeline timeline_ =
         RowTimeline::Count(times_.size(), [this](std::size_t row) { return times_[row]; });
 };

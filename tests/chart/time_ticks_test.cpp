@@ -203,8 +203,8 @@ TEST(TimeAxisTicksSweepTest, NoLabelOverlapsAnotherOrTheCaption) {
                         const TimeMapping mapping = {{start, start + span}, kLeft, kLeft + width};
                         const RunSeconds zero = axis == ChartAxis::kElapsed ? 1000 : 0;
                         const int labelsEnd = kLeft + width - 50;
-                        SCOPED_TRACE(testing::Message() << span << " s from " << start << " over "
-                                                        << width << " px");
+                        SCOPED_TRACE(testing::Message()
+                                     << span << " s from " << start << " over " << width << " px");
                         const TimeTicks ticks =
                             TimeAxisTicks(mapping, axis, zero, *font, labelsEnd);
                         ExpectReadableAxis(mapping, axis, zero, ticks, labelsEnd);
@@ -222,11 +222,12 @@ TEST(TimeAxisTicksSweepTest, NothingToShowGivesNoTicks) {
     const TimeTicks noWidth =
         TimeAxisTicks({{0.0, 100.0}, 50, 50}, ChartAxis::kClock, 0, SevenPixelsPerByte, 700);
     EXPECT_TRUE(noWidth.ticks.empty());
-    const TimeTicks farAway = TimeAxisTicks({{1e300, 1e300 + 100.0}, 50, 750}, ChartAxis::kClock,
-                                            0, SevenPixelsPerByte, 700);
+    const TimeTicks farAway = TimeAxisTicks({{1e300, 1e300 + 100.0}, 50, 750}, ChartAxis::kClock, 0,
+                                            SevenPixelsPerByte, 700);
     EXPECT_TRUE(farAway.ticks.empty());
-    const TimeTicks hugeLabels = TimeAxisTicks({{0.0, 3600.0}, 50, 750}, ChartAxis::kClock, 0,
-                                               [](std::string_view) { return 100000; }, 700);
+    const TimeTicks hugeLabels = TimeAxisTicks(
+        {{0.0, 3600.0}, 50, 750}, ChartAxis::kClock, 0, [](std::string_view) { return 100000; },
+        700);
     EXPECT_TRUE(hugeLabels.ticks.empty()) << "no label fits before the caption";
 }
 
