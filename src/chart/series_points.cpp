@@ -10,17 +10,6 @@
 namespace zek::chart {
 namespace {
 
-// Far beyond any screen, yet small enough that adding it to a coordinate
-// cannot overflow and the toolkit's fixed-point drawing still takes it.
-constexpr double kPixelLimit = 1 << 20;
-
-int TruncateToPixels(double offset) {
-    if (std::isnan(offset)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(offset, -kPixelLimit, kPixelLimit));
-}
-
 // The point of `value` in the pixel column `x` of its row.
 PixelPoint PointOf(const ChartScale& scale, int x, double value, bool firstOfLine) {
     const float difference = firstOfLine ? static_cast<float>(value) - scale.range.chartMin
