@@ -1,22 +1,29 @@
 // How long the chart's core takes on the largest table the thermometer can
-// fill (65,534 rows, all eight sensors): reading every cell once into the
-// reading cache, refreshing the cache when little or nothing changed, and
-// laying out one drawing for a 760 x 450 panel with every line shown.
+// fill (65,534 rows, all eight sensors, one a second from noon, so through
+// midnight): reading every cell once into the reading cache, refreshing the
+// cache when little or nothing changed, laying out one drawing for a
+// 760 x 450 panel with every line shown, and what the time axes add to a
+// drawing: the rows placed on the run's clock, the ticks and the gaps.
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/chart_layout.h"
+#include "chart/line_breaks.h"
 #include "chart/reading_cache.h"
+#include "chart/row_timeline.h"
 #include "chart/sensor_labels.h"
 #include "chart/series_points.h"
+#include "chart/time_mapping.h"
+#include "chart/time_ticks.h"
 
 namespace {
 
@@ -30,6 +37,12 @@ constexpr int kFirstSensorColumn = 2;
 constexpr zek::chart::ChartSize kPanel = {760, 450};
 constexpr std::uint32_t kAllLines = 0xFF;
 constexpr int kRepeats = 15;
+// The rows' clock starts at noon.
+constexpr int kFirstSecond = 12 * zek::chart::kSecondsPerHour;
+// The axis caption begins this far left of the X axis' end, as the layout puts it.
+constexpr int kCaptionLeftOfAxisEnd = 50;
+// About what the chart's font gives a character.
+constexpr int kCharacterWidth = 7;
 
 // Rows of cell texts as the thermometer's records fill them, with the stamp
 // the measurement table keeps per row.
@@ -44,9 +57,7 @@ public:
         stamps_.resize(kRows);
         for (int row = 0; row < kRows; ++row) {
             Set(row, 0, "N:" + std::to_string(row + 1));
-            Set(row, 1,
-                "Time:" + std::to_string(row / 3600 % 24) + ":" + std::to_string(row / 60 % 60) +
-                    ":" + std::to_string(row % 60));
+            Set(row, 1, TimeCell(kFirstSecond + row));
             for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
                 temperature[sensor] += drift(random);
                 Set(row, kFirstSensorColumn + static_cast<int>(sensor),
@@ -62,6 +73,17 @@ public:
     void Set(int row, int column, std::string text) {
         cells_[Index(row, column)] = std::move(text);
         stamps_[static_cast<std::size_t>(row)] = ++lastStamp_;
+    }
+
+    // A time cell as the device writes it: «Time:12:00:00».
+    static std::string TimeCell(int secondsOfRun) {
+        const int secondOfDay = secondsOfRun % zek::chart::kSecondsPerDay;
+        char text[32];
+        std::snprintf(text, sizeof text, "Time:%02d:%02d:%02d",
+                      secondOfDay / zek::chart::kSecondsPerHour,
+                      secondOfDay / zek::chart::kSecondsPerMinute % zek::chart::kMinutesPerHour,
+                      secondOfDay % zek::chart::kSecondsPerMinute);
+        return text;
     }
 
     // A cell as the device writes it: «T1=+ 21.7'C».
@@ -104,6 +126,46 @@ Timing Time(Work&& work) {
 
 void Print(const char* what, const Timing& timing) {
     std::printf("%-52s best %8.3f ms   median %8.3f ms\n", what, timing.bestMs, timing.medianMs);
+}
+
+// What a drawing on a time axis adds to one on the number axis, for the whole table.
+void TimeRows(const ReadingCache& cache, const zek::chart::ChartScale& scale) {
+    using namespace zek::chart;
+    RowTimeline timeline;
+    std::printf("\n");
+    Print("(c) rows placed on the run's clock, whole table",
+          Time([&] { timeline = RowTimeline::Of(cache.Rows()); }));
+    const TimeSpan whole = WholeTimeSpan(timeline);
+    const TimeMapping mapping = {whole, scale.chartOriginX, scale.chartAxisRight};
+    const int labelsEnd = scale.chartAxisRight - kCaptionLeftOfAxisEnd;
+    const TextWidth textWidth = [](std::string_view text) {
+        return kCharacterWidth * static_cast<int>(text.size());
+    };
+    for (const ChartAxis axis : {ChartAxis::kClock, ChartAxis::kElapsed}) {
+        TimeTicks ticks;
+        const RunSeconds zero = AxisZero(axis, timeline);
+        Print(axis == ChartAxis::kClock ? "    clock ticks of the whole table"
+                                        : "    elapsed ticks of the whole table",
+              Time([&] { ticks = TimeAxisTicks(mapping, axis, zero, textWidth, labelsEnd); }));
+        std::printf("    step %lld s, %zu ticks, from «%s» to «%s»\n",
+                    static_cast<long long>(ticks.stepSeconds), ticks.ticks.size(),
+                    ticks.ticks.empty() ? "" : ticks.ticks.front().label.c_str(),
+                    ticks.ticks.empty() ? "" : ticks.ticks.back().label.c_str());
+    }
+    std::vector<std::size_t> breaks;
+    const TimedSpan all = timeline.Within(whole.start, whole.end);
+    Print("    line breaks over the whole table",
+          Time([&] { breaks = LineBreaks(timeline.Rows(), all); }));
+    TimedSpan shown;
+    std::optional<std::size_t> nearest;
+    Print("    rows of a view and the row nearest the pointer", Time([&] {
+              shown = timeline.Within(whole.start + 100.0, whole.end - 100.0);
+              nearest = timeline.Nearest(TimeAtPixel(mapping, 400));
+          }));
+    std::printf("    %zu timed rows over %.0f s, %zu breaks; %zu rows in the view, row %zu under "
+                "the pointer\n",
+                timeline.Rows().size(), whole.Length(), breaks.size(), shown.Size(),
+                nearest ? timeline.Rows()[*nearest].row : 0);
 }
 
 }  // namespace
@@ -162,5 +224,7 @@ int main() {
         exactPoints, reducedPoints,
         100.0 * static_cast<double>(reducedPoints) / static_cast<double>(exactPoints),
         picture.series.size(), picture.gridLines.size(), picture.texts.size());
+
+    TimeRows(cache, picture.scale);
     return 0;
 }

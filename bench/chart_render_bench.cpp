@@ -1,7 +1,8 @@
 // Redraws of the largest table: 65,534 rows, all eight lines, into a 760 x 450 bitmap, side by
 // side with gnuplot drawing the same eight series of the same data to a PNG of the same size:
-// the first redraw, which reads every value; a redraw of the whole table from values already
-// read; and each step of zooming in and out with the wheel and of panning along the rows.
+// the first redraw, which reads every value; then on the number axis and on the clock axis a
+// redraw of the whole table from values already read, and each step of zooming in and out with
+// the wheel and of panning along the axis.
 // Needs a display (run it under xvfb-run) and gnuplot (Debian gnuplot-nox).
 // Prints figures; asserts nothing.
 
@@ -126,6 +127,41 @@ void PrintRatio(const char* what, double ms, double gnuplot) {
     if (gnuplot > 0) std::printf("ratio %-28s %8.3f (target <= 0.1)\n", what, ms / gnuplot);
 }
 
+// The whole-table redraw and the zoom and pan steps on the chart's current X axis.
+struct AxisFigures {
+    double whole = 0;
+    Steps zoomIn;
+    Steps zoomOut;
+    Steps pan;
+};
+
+AxisFigures MeasureAxis() {
+    zek::program::ShowWholeTable();
+    AxisFigures figures;
+    figures.whole = Best(RecomposedRedrawMs);
+    figures.zoomIn = ZoomSteps(1);
+    figures.zoomOut = ZoomSteps(-1);
+    figures.pan = PanSteps();
+    return figures;
+}
+
+void PrintAxis(const char* axis, const AxisFigures& figures, double gnuplot) {
+    std::printf("X axis: %s\n", axis);
+    std::printf("whole-table redraw               %8.1f ms (best of %d)\n", figures.whole,
+                kRepeats);
+    std::printf("zoom in, slowest of %d notches   %8.1f ms (down to %zu rows)\n",
+                figures.zoomIn.count, figures.zoomIn.slowest, figures.zoomIn.narrowest);
+    std::printf("zoom out, slowest of %d notches  %8.1f ms\n", figures.zoomOut.count,
+                figures.zoomOut.slowest);
+    std::printf("pan, slowest of %d steps         %8.1f ms (%zu rows in view)\n", figures.pan.count,
+                figures.pan.slowest, figures.pan.narrowest);
+    if (gnuplot < 0) return;
+    PrintRatio("whole redraw / gnuplot", figures.whole, gnuplot);
+    PrintRatio("zoom step / gnuplot", std::max(figures.zoomIn.slowest, figures.zoomOut.slowest),
+               gnuplot);
+    PrintRatio("pan step / gnuplot", figures.pan.slowest, gnuplot);
+}
+
 double GnuplotMs(const char* dataFile) {
     const std::string command =
         std::string(
@@ -155,21 +191,14 @@ int main(int argc, char** argv) {
     zek::program::state().chart.channelMask = 0xFF;
 
     const double first = Best(FirstRedrawMs);
-    const double whole = Best(RecomposedRedrawMs);
-    const Steps zoomIn = ZoomSteps(1);
-    const Steps zoomOut = ZoomSteps(-1);
-    const Steps pan = PanSteps();
+    const AxisFigures numbers = MeasureAxis();
+    zek::program::ShowChartAxis(zek::chart::ChartAxis::kClock);
+    const AxisFigures clock = MeasureAxis();
     double gnuplot = 1e9;
     for (int i = 0; i < kRepeats; ++i) gnuplot = std::min(gnuplot, GnuplotMs(dataFile));
 
     std::printf("rows %d, eight lines, %dx%d\n", kRows, kWidth, kHeight);
     std::printf("first redraw (values read once)  %8.1f ms (best of %d)\n", first, kRepeats);
-    std::printf("whole-table redraw               %8.1f ms (best of %d)\n", whole, kRepeats);
-    std::printf("zoom in, slowest of %d notches   %8.1f ms (down to %zu rows)\n", zoomIn.count,
-                zoomIn.slowest, zoomIn.narrowest);
-    std::printf("zoom out, slowest of %d notches  %8.1f ms\n", zoomOut.count, zoomOut.slowest);
-    std::printf("pan, slowest of %d steps         %8.1f ms (%zu rows in view)\n", pan.count,
-                pan.slowest, pan.narrowest);
     if (gnuplot < 0) {
         std::printf(
             "gnuplot                          not available (apt-get install gnuplot-nox)\n");
@@ -177,10 +206,9 @@ int main(int argc, char** argv) {
         std::printf("gnuplot png, same data           %8.1f ms (best of %d, whole process)\n",
                     gnuplot, kRepeats);
         PrintRatio("first redraw / gnuplot", first, gnuplot);
-        PrintRatio("whole redraw / gnuplot", whole, gnuplot);
-        PrintRatio("zoom step / gnuplot", std::max(zoomIn.slowest, zoomOut.slowest), gnuplot);
-        PrintRatio("pan step / gnuplot", pan.slowest, gnuplot);
     }
+    PrintAxis("numer pomiaru", numbers, gnuplot);
+    PrintAxis("godzina", clock, gnuplot);
     std::remove(dataFile);
     frame->Destroy();
     wxEntryCleanup();

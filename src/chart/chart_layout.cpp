@@ -10,6 +10,7 @@
 #include "chart/chart_range.h"
 #include "chart/chart_view.h"
 #include "chart/degree_text.h"
+#include "chart/line_breaks.h"
 #include "chart/series_points.h"
 
 namespace zek::chart {
@@ -26,7 +27,6 @@ constexpr int kGridClearance = 15;
 
 constexpr const char* kTemperatureCaption = "'C";
 constexpr PixelPoint kTemperatureCaptionOffset = {-10, -20};  // from the Y axis' top
-constexpr const char* kRowCaption = "nr.pomiaru";
 // Shown in the middle of the plot while every sensor line is off.
 constexpr const char* kChooseSensorsHint = "Wybierz czujniki przyciskami poniżej";
 constexpr int kRowCaptionLeftOfAxisEnd = 50;
@@ -46,14 +46,21 @@ ChartScale LayOutAxes(int width, int height) {
     return scale;
 }
 
-void AddGrid(ChartPicture& picture) {
+void AddHorizontalGrid(ChartPicture& picture) {
     ChartScale& scale = picture.scale;
     for (int y = scale.chartOriginY - kGridSpacing; y > scale.chartAxisTop.y + kGridClearance;
          y -= kGridSpacing) {
         picture.gridLines.push_back({{scale.chartOriginX, y}, {scale.chartAxisRight, y}});
         ++scale.chartYDivs;
     }
-    const int gridTop = scale.chartOriginY - kGridSpacing * scale.chartYDivs;
+}
+
+// The top of the vertical grid lines: the highest horizontal one.
+int GridTop(const ChartScale& scale) { return scale.chartOriginY - kGridSpacing * scale.chartYDivs; }
+
+void AddRowGrid(ChartPicture& picture) {
+    ChartScale& scale = picture.scale;
+    const int gridTop = GridTop(scale);
     for (int x = scale.chartAxisTop.x + kGridSpacing; x < scale.chartAxisRight - kGridClearance;
          x += kGridSpacing) {
         picture.gridLines.push_back({{x, scale.chartOriginY}, {x, gridTop}});
@@ -61,14 +68,17 @@ void AddGrid(ChartPicture& picture) {
     }
 }
 
-void AddCaptions(ChartPicture& picture) {
+int XCaptionLeft(const ChartScale& scale) {
+    return scale.chartAxisRight - kRowCaptionLeftOfAxisEnd;
+}
+
+void AddCaptions(ChartPicture& picture, ChartAxis axis) {
     const ChartScale& scale = picture.scale;
     picture.texts.push_back({{scale.chartAxisTop.x + kTemperatureCaptionOffset.x,
                               scale.chartAxisTop.y + kTemperatureCaptionOffset.y},
                              kTemperatureCaption});
     picture.texts.push_back(
-        {{scale.chartAxisRight - kRowCaptionLeftOfAxisEnd, scale.chartAxisY + kTextsBelowXAxis},
-         kRowCaption});
+        {{XCaptionLeft(scale), scale.chartAxisY + kTextsBelowXAxis}, std::string(AxisCaption(axis))});
 }
 
 // The number of the row `rowInView` rows into the shown ones, as the table numbers its rows
@@ -129,6 +139,20 @@ void AddXScale(ChartPicture& picture, RowSpan shown, std::size_t tableRows) {
     }
 }
 
+// The grid line and label of each tick of the time axis over `mapping`; the labels end before
+// the axis caption.
+void AddTimeScale(ChartPicture& picture, const TimeAxisLayout& time, const TimeMapping& mapping) {
+    const ChartScale& scale = picture.scale;
+    const TimeTicks ticks =
+        TimeAxisTicks(mapping, time.axis, AxisZero(time.axis, *time.timeline), time.textWidth,
+                      XCaptionLeft(scale) - kTickLabelGap);
+    const int gridTop = GridTop(scale);
+    for (const TimeTick& tick : ticks.ticks) {
+        picture.gridLines.push_back({{tick.x, scale.chartOriginY}, {tick.x, gridTop}});
+        picture.texts.push_back({{tick.labelLeft, scale.chartAxisY + kTextsBelowXAxis}, tick.label});
+    }
+}
+
 std::string FormatTemperature(float degrees) {
     return FormatDegrees(static_cast<double>(degrees)).substr(0, kYNumberBytes - 1);
 }
@@ -170,15 +194,21 @@ void AddChooseSensorsHint(ChartPicture& picture) {
     picture.texts.push_back({centre, kChooseSensorsHint, kFrameColour, true, true});
 }
 
-void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows, RowSpan shown,
-               std::uint32_t channelMask) {
+// The sensors of `channelMask` as sets of SensorBit.
+std::uint32_t SensorsOf(std::uint32_t channelMask) {
     std::uint32_t sensors = 0;
     for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
         if ((channelMask & channelBits[sensor]) != 0) {
             sensors |= SensorBit(static_cast<int>(sensor));
         }
     }
-    SeriesPointLists lines = ReducedSeriesLines(picture.scale, rows, sensors, shown);
+    return sensors;
+}
+
+void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows, RowSpan shown,
+               std::uint32_t channelMask) {
+    SeriesPointLists lines =
+        ReducedSeriesLines(picture.scale, rows, SensorsOf(channelMask), shown);
     for (const int sensor : channelOrder) {
         const auto index = static_cast<std::size_t>(sensor);
         std::vector<PixelPoint>& points = lines[index];
@@ -189,7 +219,69 @@ void AddSeries(ChartPicture& picture, const std::vector<RowReadings>& rows, RowS
     }
 }
 
+// The timed rows in view and the one beyond each end, through which the lines leave the plot.
+TimedSpan DrawnTimedRows(const RowTimeline& timeline, TimeSpan view) {
+    const TimedSpan within = timeline.Within(view.start, view.end);
+    return {within.first > 0 ? within.first - 1 : 0,
+            std::min(within.last + 1, timeline.Rows().size())};
+}
+
+void AddTimeSeries(ChartPicture& picture, const std::vector<RowReadings>& rows,
+                   std::uint32_t channelMask, const TimeAxisLayout& time,
+                   const TimeMapping& mapping) {
+    const std::vector<TimedRow>& timed = time.timeline->Rows();
+    const TimedSpan drawn = DrawnTimedRows(*time.timeline, time.view);
+    SeriesPieceLists lines =
+        ReducedTimeSeriesLines(picture.scale, rows, SensorsOf(channelMask), timed, drawn,
+                               LineBreaks(timed, drawn), mapping);
+    for (const int sensor : channelOrder) {
+        const auto index = static_cast<std::size_t>(sensor);
+        for (std::vector<PixelPoint>& piece : lines[index]) {
+            picture.series.push_back({sensor, seriesColours[index], std::move(piece)});
+        }
+    }
+}
+
+// The frame, both axes, the horizontal grid and the captions of a target of `size`.
+ChartPicture StartPicture(ChartSize size, ChartAxis axis) {
+    const int width = std::clamp(size.width, 0, kMaxTargetSide);
+    const int height = std::clamp(size.height, 0, kMaxTargetSide);
+    ChartPicture picture;
+    picture.scale = LayOutAxes(width, height);
+    const ChartScale& scale = picture.scale;
+    picture.frame = {0, 0, width, height};
+    picture.xAxis = {{scale.chartOriginX, scale.chartAxisY},
+                     {scale.chartAxisRight, scale.chartAxisY}};
+    picture.yAxis = {{scale.chartOriginX, scale.chartOriginY}, scale.chartAxisTop};
+    AddHorizontalGrid(picture);
+    AddCaptions(picture, axis);
+    return picture;
+}
+
+// Once the X axis is laid out (`placesRows`: it has a place for the rows): the Y scale, the
+// hint and the lines addLines() adds; nothing of them without a temperature in `range`.
+template <typename AddLines>
+void FinishPicture(ChartPicture& picture, const ChartRange& range, float previousYStep,
+                   bool placesRows, std::uint32_t channelMask, AddLines&& addLines) {
+    const ChartScale& scale = picture.scale;
+    if (!range.HasTemperature()) {
+        picture.scale.chartYStep = previousYStep;
+        return;
+    }
+    AddYScale(picture);
+    picture.scale.plottable = placesRows && scale.chartYDivs >= 2 && std::isfinite(scale.chartYStep);
+    if (!AnySensorOn(channelMask)) AddChooseSensorsHint(picture);
+    addLines();
+    picture.drawn = picture.frame.width > 0 && picture.frame.height > 0;
+}
+
 }  // namespace
+
+RowSpan TimeViewRows(const RowTimeline& timeline, TimeSpan view) {
+    const TimedSpan within = timeline.Within(view.start, view.end);
+    if (within.Size() == 0) return {};
+    return {timeline.Rows()[within.first].row, timeline.Rows()[within.last - 1].row + 1};
+}
 
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          std::uint32_t channelMask) {
@@ -199,31 +291,25 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          const ChartRange& range, std::uint32_t channelMask,
                          float previousYStep, RowSpan shown) {
-    const int width = std::clamp(size.width, 0, kMaxTargetSide);
-    const int height = std::clamp(size.height, 0, kMaxTargetSide);
-
-    ChartPicture picture;
-    picture.scale = LayOutAxes(width, height);
-    const ChartScale& scale = picture.scale;
-    picture.frame = {0, 0, width, height};
-    picture.xAxis = {{scale.chartOriginX, scale.chartAxisY},
-                     {scale.chartAxisRight, scale.chartAxisY}};
-    picture.yAxis = {{scale.chartOriginX, scale.chartOriginY}, scale.chartAxisTop};
-    AddGrid(picture);
-    AddCaptions(picture);
-
+    ChartPicture picture = StartPicture(size, ChartAxis::kNumber);
+    AddRowGrid(picture);
     picture.scale.range = range;
     AddXScale(picture, WithinRows(shown, rows.size()), rows.size());
-    if (!scale.range.HasTemperature()) {
-        picture.scale.chartYStep = previousYStep;
-        return picture;
-    }
-    AddYScale(picture);
-    picture.scale.plottable =
-        scale.xRows > 0.0 && scale.chartYDivs >= 2 && std::isfinite(scale.chartYStep);
-    if (!AnySensorOn(channelMask)) AddChooseSensorsHint(picture);
-    AddSeries(picture, rows, shown, channelMask);
-    picture.drawn = width > 0 && height > 0;
+    FinishPicture(picture, range, previousYStep, picture.scale.xRows > 0.0, channelMask,
+                  [&] { AddSeries(picture, rows, shown, channelMask); });
+    return picture;
+}
+
+ChartPicture LayoutTimeChart(ChartSize size, const std::vector<RowReadings>& rows,
+                             const ChartRange& range, std::uint32_t channelMask,
+                             float previousYStep, const TimeAxisLayout& time) {
+    ChartPicture picture = StartPicture(size, time.axis);
+    picture.scale.range = range;
+    const TimeMapping mapping{time.view, picture.scale.chartOriginX, picture.scale.chartAxisRight};
+    const bool placesMoments = mapping.right > mapping.left && time.view.Length() > 0.0;
+    if (placesMoments && time.timeline != nullptr) AddTimeScale(picture, time, mapping);
+    FinishPicture(picture, range, previousYStep, placesMoments && time.timeline != nullptr,
+                  channelMask, [&] { AddTimeSeries(picture, rows, channelMask, time, mapping); });
     return picture;
 }
 

@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/chart_axis.h"
 #include "chart/chart_picture.h"
 #include "chart/chart_range.h"
 #include "chart/row_readings.h"
 #include "chart/row_span.h"
+#include "chart/row_timeline.h"
+#include "chart/time_mapping.h"
+#include "chart/time_ticks.h"
 
 namespace zek::chart {
 
@@ -49,5 +53,28 @@ ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
 ChartPicture LayoutChart(ChartSize size, const std::vector<RowReadings>& rows,
                          const ChartRange& range, std::uint32_t channelMask,
                          float previousYStep = 0.0F, RowSpan shown = kAllRows);
+
+// What a drawing in time needs: the axis (a time axis), the timeline of the table's rows, the
+// moments in view and how wide the target draws a label.
+struct TimeAxisLayout {
+    ChartAxis axis = ChartAxis::kClock;
+    const RowTimeline* timeline = nullptr;
+    TimeSpan view;
+    TextWidth textWidth;
+};
+
+// The chart in time: as above, but the X axis spans `time.view` from the Y axis to the axis'
+// end, captioned with the axis' name, with a vertical grid line and its label at each tick of
+// TimeAxisTicks in place of the row grid and numbers. The lines pass through the timed rows
+// in view and the one beyond each end (the drawing clips them to the plot), each row at its
+// moment, broken where LineBreaks finds the measurements stopped; each piece is a SeriesLine
+// of its own. Rows without a time are not drawn. `range` is that of the rows in view
+// (TimeViewRows).
+ChartPicture LayoutTimeChart(ChartSize size, const std::vector<RowReadings>& rows,
+                             const ChartRange& range, std::uint32_t channelMask,
+                             float previousYStep, const TimeAxisLayout& time);
+
+// The table rows from the first to the last timed row within `view`; none when no timed row is.
+RowSpan TimeViewRows(const RowTimeline& timeline, TimeSpan view);
 
 }  // namespace zek::chart

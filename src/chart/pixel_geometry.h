@@ -1,6 +1,21 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace zek::chart {
+
+// Far beyond any screen, yet small enough that adding it to a coordinate
+// cannot overflow and the toolkit's fixed-point drawing still takes it.
+inline constexpr double kPixelLimit = 1 << 20;
+
+// A pixel offset, truncated and kept within kPixelLimit; a NaN offset is 0.
+inline int TruncateToPixels(double offset) {
+    if (std::isnan(offset)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(offset, -kPixelLimit, kPixelLimit));
+}
 
 // Device pixels of the target: origin at the top left corner, y growing downwards.
 struct PixelPoint {

@@ -6,6 +6,7 @@
 
 #include "chart/cell_value.h"
 #include "chart/sensor_labels.h"
+#include "chart/time_of_day.h"
 
 namespace zek::chart {
 namespace {
@@ -42,6 +43,12 @@ inline void RowReadings::Add(const SensorReading& reading) {
 
 void RowReadings::AddCell(std::string_view cellText) {
     cellText = ReadablePart(cellText);
+    const std::size_t timeLabel =
+        timeLabelSeen_ ? std::string_view::npos : cellText.find(kTimeLabel);
+    if (timeLabel != std::string_view::npos) {
+        timeLabelSeen_ = true;
+        timeOfDay_ = ReadTimeText(cellText.substr(timeLabel + kTimeLabel.size())).value_or(kNoTime);
+    }
     // Where each label first occurs. Labels end with the value mark, so only
     // the bytes before each mark need comparing: one pass over the cell
     // instead of a search per label.

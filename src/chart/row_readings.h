@@ -87,7 +87,16 @@ public:
     // when that was accepted.
     std::optional<double> ValueOf(int sensor) const;
 
+    // The row's time of day in seconds (time_of_day.h), read from the first cell holding the
+    // time label, as the time axes place the row; nothing when that cell's time is unreadable
+    // or no cell holds the label.
+    std::optional<std::int32_t> TimeOfDay() const {
+        return timeOfDay_ == kNoTime ? std::nullopt : std::optional<std::int32_t>(timeOfDay_);
+    }
+
 private:
+    static constexpr std::int32_t kNoTime = -1;
+
     void Add(const SensorReading& reading);
 
     // A row from the thermometer has one reading per sensor: they stay within the row, packed,
@@ -96,6 +105,9 @@ private:
     std::array<double, kSensorCount> values_{};
     std::array<std::uint8_t, kSensorCount> tags_{};
     std::uint8_t count_ = 0;
+    // Whether a cell with the time label has come: only the first one counts.
+    bool timeLabelSeen_ = false;
+    std::int32_t timeOfDay_ = kNoTime;
     std::vector<SensorReading> more_;
 };
 

@@ -10,17 +10,6 @@
 namespace zek::chart {
 namespace {
 
-// Far beyond any screen, yet small enough that adding it to a coordinate
-// cannot overflow and the toolkit's fixed-point drawing still takes it.
-constexpr double kPixelLimit = 1 << 20;
-
-int TruncateToPixels(double offset) {
-    if (std::isnan(offset)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(offset, -kPixelLimit, kPixelLimit));
-}
-
 // The point of `value` in the pixel column `x` of its row.
 PixelPoint PointOf(const ChartScale& scale, int x, double value, bool firstOfLine) {
     const float difference = firstOfLine ? static_cast<float>(value) - scale.range.chartMin
@@ -31,20 +20,19 @@ PixelPoint PointOf(const ChartScale& scale, int x, double value, bool firstOfLin
 
 // Feeds sink(sensor, point) the points of every sensor whose bit (1 << sensor) is set in
 // `sensors`, in one pass over the rows: each row's readings are visited once for all lines.
-template <typename PointSink>
-void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, RowSpan shown,
-                 std::uint32_t sensors, PointSink&& sink) {
+// walk(visit) calls visit(row, x, startsPiece) for each row drawn, in order, with the row's
+// pixel column; a row that starts a piece starts every line afresh.
+template <typename RowWalk, typename PointSink>
+void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows,
+                 std::uint32_t sensors, RowWalk&& walk, PointSink&& sink) {
     if (!scale.plottable) {
         return;
     }
-    const RowSpan span = WithinRows(shown, rows.size());
     std::array<bool, kSensorCount> lineStarted{};
-    for (std::size_t row = span.first; row < span.last; ++row) {
+    walk([&](std::size_t row, int x, bool startsPiece) {
+        if (startsPiece) lineStarted = {};
         // The sensors whose search of this row goes on.
         std::uint32_t searching = sensors;
-        // One pixel column for every line's point of the row, found at its first point.
-        int x = 0;
-        bool xFound = false;
         for (const SensorReading& reading : rows[row].Readings()) {
             const std::uint32_t bit = SensorBit(reading.sensor);
             if ((searching & bit) == 0) {
@@ -54,10 +42,6 @@ void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, 
                 searching &= ~bit;
                 continue;
             }
-            if (!xFound) {
-                x = scale.chartOriginX + RowOffsetPixels(scale, row - span.first);
-                xFound = true;
-            }
             bool& started = lineStarted[reading.sensor];
             sink(reading.sensor, PointOf(scale, x, reading.value, !started));
             if (!started) {
@@ -65,7 +49,16 @@ void TraceSeries(const ChartScale& scale, const std::vector<RowReadings>& rows, 
                 searching &= ~bit;
             }
         }
-    }
+    });
+}
+
+// The rows `shown` one after another, each at its place on the row axis; one piece.
+auto RowAxisWalk(const ChartScale& scale, const std::vector<RowReadings>& rows, RowSpan shown) {
+    return [&scale, span = WithinRows(shown, rows.size())](auto&& visit) {
+        for (std::size_t row = span.first; row < span.last; ++row) {
+            visit(row, scale.chartOriginX + RowOffsetPixels(scale, row - span.first), false);
+        }
+    };
 }
 
 }  // namespace
@@ -79,7 +72,7 @@ std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,
                                           const std::vector<RowReadings>& rows, int sensor,
                                           RowSpan shown) {
     std::vector<PixelPoint> points;
-    TraceSeries(scale, rows, shown, SensorBit(sensor),
+    TraceSeries(scale, rows, SensorBit(sensor), RowAxisWalk(scale, rows, shown),
                 [&points](int, PixelPoint point) { points.push_back(point); });
     return points;
 }
@@ -93,14 +86,47 @@ std::vector<PixelPoint> ReducedSeriesPoints(const ChartScale& scale,
 SeriesPointLists ReducedSeriesLines(const ChartScale& scale, const std::vector<RowReadings>& rows,
                                     std::uint32_t sensors, RowSpan shown) {
     std::array<PolylineReducer, kSensorCount> reducers;
-    TraceSeries(scale, rows, shown, sensors, [&reducers](int sensor, PixelPoint point) {
-        reducers[static_cast<std::size_t>(sensor)].Add(point);
-    });
+    TraceSeries(scale, rows, sensors, RowAxisWalk(scale, rows, shown),
+                [&reducers](int sensor, PixelPoint point) {
+                    reducers[static_cast<std::size_t>(sensor)].Add(point);
+                });
     SeriesPointLists lines;
     for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
         lines[sensor] = reducers[sensor].Finish();
     }
     return lines;
+}
+
+SeriesPieceLists ReducedTimeSeriesLines(const ChartScale& scale,
+                                        const std::vector<RowReadings>& rows,
+                                        std::uint32_t sensors, const std::vector<TimedRow>& timed,
+                                        TimedSpan drawn, const std::vector<std::size_t>& breaks,
+                                        const TimeMapping& mapping) {
+    std::array<PolylineReducer, kSensorCount> reducers;
+    SeriesPieceLists pieces;
+    const auto finishPieces = [&reducers, &pieces] {
+        for (std::size_t sensor = 0; sensor < kSensorCount; ++sensor) {
+            std::vector<PixelPoint> piece = reducers[sensor].Finish();
+            if (!piece.empty()) pieces[sensor].push_back(std::move(piece));
+        }
+    };
+    const auto walk = [&](auto&& visit) {
+        auto nextBreak = std::lower_bound(breaks.begin(), breaks.end(), drawn.first);
+        for (std::size_t i = drawn.first; i < drawn.last && i < timed.size(); ++i) {
+            const bool startsPiece = nextBreak != breaks.end() && *nextBreak == i;
+            if (startsPiece) {
+                ++nextBreak;
+                finishPieces();
+            }
+            visit(timed[i].row, TimePixelX(mapping, static_cast<double>(timed[i].seconds)),
+                  startsPiece);
+        }
+    };
+    TraceSeries(scale, rows, sensors, walk, [&reducers](int sensor, PixelPoint point) {
+        reducers[static_cast<std::size_t>(sensor)].Add(point);
+    });
+    finishPieces();
+    return pieces;
 }
 
 }  // namespace zek::chart

@@ -8,7 +8,9 @@
 #include "chart/pixel_geometry.h"
 #include "chart/row_readings.h"
 #include "chart/row_span.h"
+#include "chart/row_timeline.h"
 #include "chart/sensor_labels.h"
+#include "chart/time_mapping.h"
 
 namespace zek::chart {
 
@@ -48,6 +50,18 @@ constexpr std::uint32_t SensorBit(int sensor) { return std::uint32_t{1} << senso
 using SeriesPointLists = std::array<std::vector<PixelPoint>, kSensorCount>;
 SeriesPointLists ReducedSeriesLines(const ChartScale& scale, const std::vector<RowReadings>& rows,
                                     std::uint32_t sensors, RowSpan shown = kAllRows);
+
+// The reduced lines of a drawing in time, in pieces: the timed rows `drawn` of `timed`, each at
+// the pixel column of its moment on `mapping`, the Y placement and the search of each row as
+// above, every line broken before each row in `breaks` (indices into `timed`, in order; see
+// LineBreaks). A piece without a point is left out. Index: the sensor; its pieces left to
+// right.
+using SeriesPieceLists = std::array<std::vector<std::vector<PixelPoint>>, kSensorCount>;
+SeriesPieceLists ReducedTimeSeriesLines(const ChartScale& scale,
+                                        const std::vector<RowReadings>& rows,
+                                        std::uint32_t sensors, const std::vector<TimedRow>& timed,
+                                        TimedSpan drawn, const std::vector<std::size_t>& breaks,
+                                        const TimeMapping& mapping);
 
 // Pixels right of the Y axis of the row `rowInView` rows into the shown ones.
 int RowOffsetPixels(const ChartScale& scale, std::size_t rowInView);

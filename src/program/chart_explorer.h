@@ -4,6 +4,7 @@
 // program-wide chart state and asks the chart panel for a new drawing when what it shows
 // changed. Pixel positions are the chart panel's.
 
+#include "chart/chart_axis.h"
 #include "chart/pixel_geometry.h"
 
 namespace zek::program {
@@ -24,6 +25,9 @@ void ForgetChartPointer();
 
 // Back to the whole table.
 void ShowWholeTable();
+
+// The X axis counts `axis` from now on, over the whole table.
+void ShowChartAxis(chart::ChartAxis axis);
 
 // Before a drawing: the view keeps up with the rows the table holds now (see
 // chart::FollowTable); `live` while the automatic refresh is on.

@@ -9,12 +9,16 @@
 
 #include <wx/bitmap.h>
 
+#include "chart/chart_axis.h"
 #include "chart/chart_legend.h"
 #include "chart/chart_picture.h"
 #include "chart/chart_readout.h"
 #include "chart/chart_scale.h"
 #include "chart/chart_view.h"
 #include "chart/reading_cache.h"
+#include "chart/row_timeline.h"
+#include "chart/time_mapping.h"
+#include "chart/time_view.h"
 #include "measure/record_labels.h"
 
 namespace zek::program {
@@ -26,17 +30,23 @@ struct ComposedChartKey {
     std::uint64_t tableVersion = 0;
     chart::RowSpan shownRows;
     std::int32_t channelMask = 0;
+    chart::ChartAxis axis = chart::ChartAxis::kNumber;
+    chart::TimeSpan shownTime;  // on a time axis
 
     friend bool operator==(const ComposedChartKey& a, const ComposedChartKey& b) {
         return a.width == b.width && a.height == b.height && a.tableVersion == b.tableVersion &&
-               a.shownRows == b.shownRows && a.channelMask == b.channelMask;
+               a.shownRows == b.shownRows && a.channelMask == b.channelMask &&
+               a.axis == b.axis && a.shownTime.start == b.shownTime.start &&
+               a.shownTime.end == b.shownTime.end;
     }
 };
 
-// A left-button drag along the rows: where the pointer grabbed, and the rows shown then.
+// A left-button drag along the X axis: where the pointer grabbed, and the rows (on a time
+// axis the moments) shown then.
 struct RowDrag {
     int startX = 0;
     chart::RowSpan startRows;
+    chart::TimeMapping startTime;
 };
 
 struct ChartState {
@@ -51,9 +61,18 @@ struct ChartState {
     // Bit n set: the line of sensor n + 1 is drawn. No line until the user switches one on.
     std::int32_t channelMask = 0;
 
-    // The rows the user looks at: the whole table until a zoom or a pan.
+    // What the X axis counts, as the user chose it.
+    chart::ChartAxis axis = chart::ChartAxis::kNumber;
+    // The rows the user looks at on the number axis: the whole table until a zoom or a pan.
     chart::ChartView view;
-    // The rows the last drawing covered.
+    // The moments the user looks at on a time axis, and the table's rows on the run's clock,
+    // found again for each new table version.
+    chart::TimeView timeView;
+    chart::RowTimeline timeline;
+    std::optional<std::uint64_t> timelineVersion;
+    // Where the last drawing in time placed its moments.
+    chart::TimeMapping timeMapping;
+    // The rows the last drawing covered (on a time axis: its first to its last timed row).
     chart::RowSpan shownRows;
     // The last composed picture (no readout in it) and what it shows; `composedDrawn` false:
     // nothing was drawn for it.

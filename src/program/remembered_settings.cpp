@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart/chart_axis.h"
 #include "chart/chart_palette.h"
 #include "program/program_state.h"
 
@@ -38,6 +39,7 @@ const settings::Settings& LoadRememberedSettings() {
         }
     }
     s.lastFileDir = wxString::FromUTF8(read.folder);
+    s.chart.axis = chart::AxisFromSettingName(read.chartAxis);
     return read;
 }
 
@@ -66,6 +68,7 @@ void SaveRememberedSettings(const settings::WindowSettings& window) {
     }
     current.window = window;
     current.folder = s.lastFileDir.utf8_string();
+    current.chartAxis = std::string(chart::AxisSettingName(s.chart.axis));
     const settings::SettingsSave save = settings::SaveSettingsFile(s.settings, current);
     if (!save.written && !save.result.ok()) {
         std::fprintf(stderr, "zek6418: nie udało się zapisać pliku ustawień %s: %s\n",

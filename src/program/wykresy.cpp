@@ -19,6 +19,7 @@
 #include "chart/chart_readout.h"
 #include "chart/chart_view.h"
 #include "measure/record_labels.h"
+#include "program/chart_timeline.h"
 #include "program/program_state.h"
 
 using zek::program::state;
@@ -72,9 +73,20 @@ void Wykresy::DrawChart(wxDC& target) {
 bool Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     using namespace zek::chart;
     auto& chart = state().chart;
-    const RowSpan shown = ShownRows(chart.view, state().table.RowCount());
-    const zek::program::ComposedChartKey key{size.GetWidth(), size.GetHeight(),
-                                             state().table.Version(), shown, chart.channelMask};
+    const bool inTime = IsTimeAxis(chart.axis);
+    TimeSpan shownTime;
+    RowSpan shown;
+    if (inTime) {
+        const RowTimeline& timeline = zek::program::CurrentTimeline();
+        shownTime = ShownTimeSpan(chart.timeView, WholeTimeSpan(timeline));
+        shown = TimeViewRows(timeline, shownTime);
+    } else {
+        shown = ShownRows(chart.view, state().table.RowCount());
+    }
+    const zek::program::ComposedChartKey key{size.GetWidth(),   size.GetHeight(),
+                                             state().table.Version(), shown,
+                                             chart.channelMask, chart.axis,
+                                             shownTime};
     if (chart.composedKey == key && chart.composed.IsOk() &&
         chart.composed.GetScaleFactor() == scaleFactor) {
         return chart.composedDrawn;
@@ -83,10 +95,27 @@ bool Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     chart.shownRows = shown;
     chart.statistics.reset();
 
-    ComputeRange(static_cast<int>(state().table.RowCount()), kTableColumns);
-    ChartPicture picture = LayoutChart(
-        {size.GetWidth(), size.GetHeight()}, chart.readings.Rows(), chart.scale.range,
-        static_cast<std::uint32_t>(chart.channelMask), chart.scale.chartYStep, shown);
+    ComputeRange(shown, kTableColumns);
+    const auto mask = static_cast<std::uint32_t>(chart.channelMask);
+    const ChartSize chartSize{size.GetWidth(), size.GetHeight()};
+    ChartPicture picture;
+    if (inTime) {
+        // Labels are measured in the font the picture is drawn with.
+        wxMemoryDC measure;
+        measure.SetFont(ChartFont());
+        const TimeAxisLayout time{chart.axis, &chart.timeline, shownTime,
+                                  [&measure](std::string_view text) {
+                                      return measure.GetTextExtent(wxString::FromUTF8(
+                                                                       text.data(), text.size()))
+                                          .GetWidth();
+                                  }};
+        picture = LayoutTimeChart(chartSize, chart.readings.Rows(), chart.scale.range, mask,
+                                  chart.scale.chartYStep, time);
+        chart.timeMapping = {shownTime, picture.scale.chartOriginX, picture.scale.chartAxisRight};
+    } else {
+        picture = LayoutChart(chartSize, chart.readings.Rows(), chart.scale.range, mask,
+                              chart.scale.chartYStep, shown);
+    }
     chart.scale = picture.scale;
     chart.lines = std::move(picture.series);
     chart.composedDrawn = picture.drawn;
@@ -119,7 +148,14 @@ bool Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     dc.SetFont(ChartFont());
     for (const ChartText& text : picture.texts) DrawChartText(dc, text);
 
+    // Lines in time run on to the rows beyond the view's ends: they stop at the plot's edges.
+    if (inTime) {
+        dc.SetClippingRegion(chart.scale.chartOriginX, chart.scale.chartAxisTop.y,
+                             chart.scale.chartAxisRight - chart.scale.chartOriginX + 1,
+                             chart.scale.chartOriginY - chart.scale.chartAxisTop.y + 1);
+    }
     DrawSelectedSeries(dc, static_cast<std::int8_t>(kSensorCount), chart.channelMask);
+    dc.DestroyClippingRegion();
     chart.legend = LayoutLegend(
         chart.scale, static_cast<std::uint32_t>(chart.channelMask), state().sensorNames,
         [&dc](std::string_view text) {
@@ -146,10 +182,9 @@ void Wykresy::DrawLegend(wxDC& dc) {
     }
 }
 
-void Wykresy::ComputeRange(int rows, std::int8_t columns) {
+void Wykresy::ComputeRange(zek::chart::RowSpan shown, std::int8_t columns) {
     auto& chart = state().chart;
     chart.readings.Refresh(state().table);
-    const zek::chart::RowSpan shown = zek::chart::ShownRows(chart.view, static_cast<std::size_t>(rows));
     // Without columns to scan no value can be taken.
     chart.scale.range = columns > 0 ? zek::chart::ComputeRange(chart.readings.Rows(), shown)
                                     : zek::chart::ChartRange{};
@@ -166,28 +201,29 @@ void Wykresy::DrawSelectedSeries(wxDC& dc, std::int8_t count, int mask) {
     }
 }
 
-// Draws the sensor's line as the last layout placed it, a single reading as a dot; a sensor
-// the layout gave no line (switched off, or without a value) leaves no mark.
+// Draws the sensor's lines as the last layout placed them (on a time axis one for each piece
+// between gaps), a single reading as a dot; a sensor the layout gave no line (switched off, or
+// without a value) leaves no mark.
 void Wykresy::DrawSeries(int sensor, wxDC& dc, std::int8_t columns) {
     using namespace zek::chart;
     if (columns <= 0) return;
-    const auto& lines = state().chart.lines;
-    const auto line = std::find_if(lines.begin(), lines.end(),
-                                   [sensor](const SeriesLine& l) { return l.sensor == sensor; });
-    if (line == lines.end()) return;
     std::vector<wxPoint> points;
-    points.reserve(line->points.size());
-    for (PixelPoint p : line->points) points.push_back(ToPoint(p));
-    wxPen pen(ToColour(line->colour), kSeriesPenWidth);
-    // Mitred joins: round ones are the costliest part of stroking a long polyline.
-    pen.SetJoin(wxJOIN_MITER);
-    dc.SetPen(pen);
-    if (points.size() == 1) {
-        dc.SetBrush(wxBrush(pen.GetColour()));
-        dc.DrawCircle(points.front(), kSeriesDotRadius);
-        return;
+    for (const SeriesLine& line : state().chart.lines) {
+        if (line.sensor != sensor) continue;
+        points.clear();
+        points.reserve(line.points.size());
+        for (PixelPoint p : line.points) points.push_back(ToPoint(p));
+        wxPen pen(ToColour(line.colour), kSeriesPenWidth);
+        // Mitred joins: round ones are the costliest part of stroking a long polyline.
+        pen.SetJoin(wxJOIN_MITER);
+        dc.SetPen(pen);
+        if (points.size() == 1) {
+            dc.SetBrush(wxBrush(pen.GetColour()));
+            dc.DrawCircle(points.front(), kSeriesDotRadius);
+        } else {
+            dc.DrawLines(static_cast<int>(points.size()), points.data());
+        }
     }
-    dc.DrawLines(static_cast<int>(points.size()), points.data());
 }
 
 void Wykresy::DrawReadout(wxDC& target) {
@@ -200,13 +236,26 @@ void Wykresy::DrawReadout(wxDC& target) {
         shown.last > rows.size() || !IsOnPlot(chart.scale, *chart.pointer)) {
         return;
     }
-    const std::size_t row = NearestRow(chart.scale, shown, chart.pointer->x);
+    std::size_t row = 0;
+    int markerX = 0;
+    if (IsTimeAxis(chart.axis)) {
+        const auto nearest =
+            chart.timeline.Nearest(TimeAtPixel(chart.timeMapping, chart.pointer->x));
+        if (!nearest) return;
+        const TimedRow& timed = chart.timeline.Rows()[*nearest];
+        if (timed.row >= rows.size()) return;
+        row = timed.row;
+        markerX = std::clamp(TimePixelX(chart.timeMapping, static_cast<double>(timed.seconds)),
+                             chart.scale.chartOriginX, chart.scale.chartAxisRight);
+    } else {
+        row = NearestRow(chart.scale, shown, chart.pointer->x);
+        markerX = RowPixelX(chart.scale, shown, row);
+    }
     if (!chart.statistics) chart.statistics = ComputeStatistics(rows, shown);
     chart.readout = ReadoutLines(state().table.Cell(row, 0), state().table.Cell(row, 1), rows[row],
                                  *chart.statistics, static_cast<std::uint32_t>(chart.channelMask),
                                  state().sensorNames);
 
-    const int markerX = RowPixelX(chart.scale, shown, row);
     target.SetPen(wxPen(ToColour(kReadoutMarkerColour), kReadoutMarkerPenWidth));
     target.DrawLine(markerX, chart.scale.chartAxisTop.y, markerX, chart.scale.chartOriginY);
     DrawReadoutBox(target, CornerAwayFrom(chart.scale, chart.pointer->x));

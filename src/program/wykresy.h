@@ -7,6 +7,7 @@
 
 #include <wx/bitmap.h>
 #include "chart/chart_readout.h"
+#include "chart/row_span.h"
 
 class wxDC;
 class wxSize;
@@ -26,8 +27,9 @@ public:
     // with that row's number, time and values and the statistics of the rows in view, drawn
     // onto `target` only, never into the off-screen picture.
     void DrawReadout(wxDC& target);
-    // Brings the values read from the table up to date and finds their range.
-    void ComputeRange(int rows, std::int8_t columns);
+    // Brings the values read from the table up to date and finds the range of the rows
+    // `shown`.
+    void ComputeRange(zek::chart::RowSpan shown, std::int8_t columns);
     // The lines of the sensors whose bit is set in `mask`, in drawing order, as the last
     // layout placed them.
     void DrawSelectedSeries(wxDC& dc, std::int8_t count, int mask);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kWindowSection = "window";
 constexpr std::string_view kFilesSection = "files";
+constexpr std::string_view kChartSection = "chart";
 
 std::string SensorSection(std::size_t sensor) { return "sensor" + std::to_string(sensor + 1); }
 
@@ -83,6 +84,7 @@ Settings ReadSettings(const IniDocument& document, std::vector<LineProblem>& pro
     read.Flag(kWindowSection, "maximized", settings.window.maximized);
     read.Integer(kWindowSection, "page", 0, kLastPage, settings.window.page);
     read.Text(kFilesSection, "folder", settings.folder);
+    read.Text(kChartSection, "axis", settings.chartAxis);
     return settings;
 }
 
@@ -100,6 +102,7 @@ void WriteSettings(const Settings& settings, IniDocument& document) {
     document.Set(kWindowSection, "maximized", FlagText(settings.window.maximized));
     document.Set(kWindowSection, "page", std::to_string(settings.window.page));
     document.Set(kFilesSection, "folder", settings.folder);
+    if (!settings.chartAxis.empty()) document.Set(kChartSection, "axis", settings.chartAxis);
 }
 
 }  // namespace zek::settings

@@ -7,6 +7,9 @@
 //                           maximized=  1: maximized
 //                           page=  0 the table, 1 the chart
 //   [files]                 folder=  where the save and load dialogs open
+//   [chart]                 axis=  what the chart's X axis counts, as the chart names it
+//                                  (number, clock, elapsed); the chart takes any other
+//                                  value for its default
 //
 // Flags are 0 or 1 and numbers are written with the digits alone, whatever the desktop's
 // locale. Keys the program does not know stay in the document untouched.
@@ -38,11 +41,13 @@ struct Settings {
     std::array<bool, measure::kSensorCount> shown{};
     WindowSettings window;
     std::string folder;  // empty: none remembered
+    std::string chartAxis;  // empty: none remembered
 
     friend bool operator==(const Settings& a, const Settings& b) {
         return a.names == b.names && a.shown == b.shown && a.window.width == b.window.width &&
                a.window.height == b.window.height && a.window.maximized == b.window.maximized &&
-               a.window.page == b.window.page && a.folder == b.folder;
+               a.window.page == b.window.page && a.folder == b.folder &&
+               a.chartAxis == b.chartAxis;
     }
 };
 

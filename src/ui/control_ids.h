@@ -21,6 +21,8 @@ enum ToolId : int {
 enum ChartMenuId : int {
     kMenuSaveChartPicture = 1020,
     kMenuCopyChartPicture = 1021,
+    // The X axes, in the order of chart::chartAxes, are kMenuChartAxis + their index.
+    kMenuChartAxis = 1022,
 };
 
 // The buttons of the offer of a cut-off session.

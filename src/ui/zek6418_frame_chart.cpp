@@ -148,7 +148,12 @@ void ZEK6418Frame::OnChartSize(wxSizeEvent& event) {
 
 void ZEK6418Frame::OnChartContextMenu(wxContextMenuEvent& /*event*/) {
     const std::unique_ptr<wxMenu> menu = zek::ui::MakeChartMenu();
-    switch (m_chartPanel->GetPopupMenuSelectionFromUser(*menu)) {
+    const int chosen = m_chartPanel->GetPopupMenuSelectionFromUser(*menu);
+    if (const auto axis = zek::ui::ChosenAxis(chosen)) {
+        zek::program::ShowChartAxis(*axis);
+        return;
+    }
+    switch (chosen) {
         case zek::ui::kMenuSaveChartPicture:
             zek::program::SaveChartPicture(zek::program::FileDialogFolder());
             break;

@@ -12,7 +12,10 @@
 
 #include "chart/chart_layout.h"
 #include "chart/chart_range.h"
+#include "chart/chart_palette.h"
 #include "chart/chart_view.h"
+#include "chart/time_mapping.h"
+#include "program/chart_explorer.h"
 #include "program/notebook_pages.h"
 #include "program/wykresy.h"
 #include "fake_thermometer.h"
@@ -21,6 +24,7 @@
 #include "program/program_state.h"
 #include "support/scoped_ports.h"
 #include "support/window_picture.h"
+#include "ui/chart_menu.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -33,14 +37,26 @@ void StoreRecords(const std::vector<std::string>& records) {
     for (const std::string& record : records) zek::measure::ParsePending(record, state().table);
 }
 
-// A record whose eight sensors all read `value`, except sensor 1 which reads `first`.
-std::string Record(int n, double first, double value) {
-    std::string text = wxString::Format("N:%05d Time:00:00:%02d", n, n).ToStdString();
+// A record taken at `time` ("hh:mm:ss") whose eight sensors all read `value`, except sensor 1
+// which reads `first`.
+std::string RecordAt(int n, const std::string& time, double first, double value) {
+    std::string text = wxString::Format("N:%05d Time:", n).ToStdString() + time;
     for (int sensor = 1; sensor <= 8; ++sensor) {
         text +=
             wxString::Format(" T%d=+ %.1f'C", sensor, sensor == 1 ? first : value).ToStdString();
     }
     return text + "\r\n";
+}
+
+std::string Record(int n, double first, double value) {
+    return RecordAt(n, wxString::Format("00:00:%02d", n).ToStdString(), first, value);
+}
+
+// "hh:mm:ss" of `seconds` past a midnight.
+std::string ClockText(int seconds) {
+    const int ofDay = seconds % 86400;
+    return wxString::Format("%02d:%02d:%02d", ofDay / 3600, ofDay / 60 % 60, ofDay % 60)
+        .ToStdString();
 }
 
 // "#RRGGBB", so that a failure shows the colour.
@@ -148,30 +164,23 @@ TEST_F(ChartPage, SensorToolsFlipTheirLine) {
     EXPECT_EQ(state().chart.channelMask, 0x80);
 }
 
-// The chart page shown with 300 rows and two lines; the mouse explores it as a user's would,
-// its events delivered to the chart panel.
-class Exploring : public ChartPage {
+// The chart page with the mouse exploring it as a user's would, its events delivered to the
+// chart panel.
+class ChartMouse : public ChartPage {
 protected:
-    static constexpr int kRows = 300;
-
-    void SetUp() override {
-        ChartPage::SetUp();
-        std::vector<std::string> records;
-        for (int n = 1; n <= kRows; ++n) {
-            records.push_back(Record(n, 20.0 + (n % 37) * 0.3, 21.0 + n * 0.02));
-        }
+    // The graphic page showing the lines of `channelMask` over `records`.
+    void ShowChartOf(const std::vector<std::string>& records, std::int32_t channelMask) {
         StoreRecords(records);
-        state().chart.channelMask = 0x03;
+        state().chart.channelMask = channelMask;
         Panel()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             ++paints;
             event.Skip();
         });
         state().modeNotebook->SetSelection(zek::program::kGraphicPage);
         ASSERT_TRUE(PumpUntil([] { return state().chart.composedDrawn; }));
-        // The picture every later one is compared with: the window at its final size, with
-        // every paint it was owed done.
+        // Every later picture is compared at the window's final size, with every paint it was
+        // owed done.
         ASSERT_TRUE(zek::test::PumpUntilSettled(paints));
-        whole = Capture();
     }
 
     wxPanel* Panel() { return state().chartPanel; }
@@ -215,8 +224,25 @@ protected:
         return picture.GetSubImage(wxRect(0, top, picture.GetWidth(), 20));
     }
 
-    wxImage whole;
     int paints = 0;
+};
+
+// The chart page shown with 300 rows and two lines.
+class Exploring : public ChartMouse {
+protected:
+    static constexpr int kRows = 300;
+
+    void SetUp() override {
+        ChartMouse::SetUp();
+        std::vector<std::string> records;
+        for (int n = 1; n <= kRows; ++n) {
+            records.push_back(Record(n, 20.0 + (n % 37) * 0.3, 21.0 + n * 0.02));
+        }
+        ShowChartOf(records, 0x03);
+        whole = Capture();
+    }
+
+    wxImage whole;
 };
 
 TEST_F(Exploring, WheelZoomsInAroundThePointerAndOutToTheWholeTable) {
@@ -360,6 +386,136 @@ TEST_F(Exploring, PointerOffThePlotShowsNoReadout) {
     Send(wxEVT_MOTION, {Scale().chartOriginX - 20, PlotMiddle().y});
     EXPECT_TRUE(state().chart.readout.empty());
     EXPECT_EQ(zek::test::DifferingPixels(Capture(), whole), 0);
+}
+
+// The chart in clock time, its rows taken every 10 s from `start` seconds past midnight, sensor
+// 1's line alone.
+class ClockAxis : public ChartMouse {
+protected:
+    static constexpr int kEvery = 10;
+
+    // `count` records every kEvery seconds from `start`, numbered on from `n`.
+    static void AddRun(std::vector<std::string>& records, int start, int count) {
+        for (int i = 0; i < count; ++i) {
+            const int n = static_cast<int>(records.size()) + 1;
+            records.push_back(RecordAt(n, ClockText(start + i * kEvery), 20.0 + (n % 7) * 0.5, 22.0));
+        }
+    }
+    void ShowInClockTime(const std::vector<std::string>& records) {
+        zek::program::ShowChartAxis(zek::chart::ChartAxis::kClock);
+        ShowChartOf(records, 0x01);
+    }
+    const zek::chart::TimeMapping& Mapping() { return state().chart.timeMapping; }
+    int XOf(int seconds) {
+        return zek::chart::TimePixelX(Mapping(), static_cast<double>(seconds));
+    }
+    // Pixels of sensor 1's colour in the plot between panel columns `left` and `right`.
+    int LinePixels(const wxImage& picture, int left, int right) {
+        const auto colour = zek::chart::SplitColour(zek::chart::seriesColours[0]);
+        int count = 0;
+        for (int x = left; x <= right; ++x) {
+            for (int y = Scale().chartAxisTop.y; y <= Scale().chartOriginY; ++y) {
+                const int px = x - kBorder;
+                const int py = y - kBorder;
+                if (picture.GetRed(px, py) == colour.red && picture.GetGreen(px, py) == colour.green &&
+                    picture.GetBlue(px, py) == colour.blue) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+    std::vector<const zek::chart::SeriesLine*> LinesOfSensor1() {
+        std::vector<const zek::chart::SeriesLine*> lines;
+        for (const auto& line : state().chart.lines) {
+            if (line.sensor == 0) lines.push_back(&line);
+        }
+        return lines;
+    }
+};
+
+constexpr int kTen = 10 * 3600;
+
+TEST_F(ClockAxis, AnHourPauseLeavesTheMiddleOfThePlotEmpty) {
+    std::vector<std::string> records;
+    AddRun(records, kTen, 181);             // 10:00 to 10:30
+    AddRun(records, kTen + 5400, 181);      // 11:30 to 12:00
+    ShowInClockTime(records);
+    const wxImage picture = Capture();
+
+    EXPECT_EQ(Mapping().view.start, kTen);
+    EXPECT_EQ(Mapping().view.end, kTen + 7200);
+    ASSERT_EQ(LinesOfSensor1().size(), 2U) << "the line stops at the pause and starts again";
+    EXPECT_EQ(LinesOfSensor1()[0]->points.back().x, XOf(kTen + 1800));
+    EXPECT_EQ(LinesOfSensor1()[1]->points.front().x, XOf(kTen + 5400));
+    EXPECT_EQ(LinePixels(picture, XOf(kTen + 1800) + 2, XOf(kTen + 5400) - 2), 0)
+        << "nothing drawn while nothing was measured";
+    EXPECT_GT(LinePixels(picture, Scale().chartOriginX, XOf(kTen + 1800)), 100);
+    EXPECT_GT(LinePixels(picture, XOf(kTen + 5400), Scale().chartAxisRight), 100);
+}
+
+TEST_F(ClockAxis, ARunAcrossMidnightIsDrawnLeftToRight) {
+    std::vector<std::string> records;
+    AddRun(records, 23 * 3600 + 50 * 60, 121);  // 23:50:00 to 00:10:00
+    ShowInClockTime(records);
+    EXPECT_EQ(Mapping().view.Length(), 1200.0);
+    const auto lines = LinesOfSensor1();
+    ASSERT_EQ(lines.size(), 1U);
+    const auto& points = lines[0]->points;
+    EXPECT_EQ(points.front().x, Scale().chartOriginX);
+    EXPECT_EQ(points.back().x, Scale().chartAxisRight);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        ASSERT_GE(points[i].x, points[i - 1].x) << "point " << i;
+    }
+}
+
+TEST_F(ClockAxis, WheelPanDoubleClickAndReadoutWorkInTime) {
+    std::vector<std::string> records;
+    AddRun(records, 8 * 3600, 361);  // 08:00 to 09:00
+    ShowInClockTime(records);
+    const wxImage whole = Capture();
+
+    const wxPoint at = PlotMiddle() + wxPoint(37, 0);
+    const double under = zek::chart::TimeAtPixel(Mapping(), at.x);
+    Wheel(at, 2);
+    EXPECT_NEAR(Mapping().view.Length(), 3600.0 / 1.25 / 1.25, 1.0);
+    EXPECT_NEAR(zek::chart::TimeAtPixel(Mapping(), at.x), under, 10.0)
+        << "the moment under the pointer stays under it";
+    const zek::chart::TimeSpan zoomed = Mapping().view;
+    EXPECT_GT(zek::test::DifferingPixels(Capture(), whole), 1000);
+
+    Drag(PlotMiddle(), PlotMiddle() + wxPoint(100, 0));
+    EXPECT_NEAR(Mapping().view.Length(), zoomed.Length(), 1e-6);
+    EXPECT_LT(Mapping().view.start, zoomed.start) << "dragged right: earlier moments come into view";
+
+    // The readout names the row nearest in time to the pointer.
+    const int row = 100;  // 08:16:40
+    Send(wxEVT_MOTION, {XOf(8 * 3600 + row * kEvery) + 2, PlotMiddle().y});
+    ASSERT_FALSE(state().chart.readout.empty());
+    EXPECT_EQ(state().chart.readout[0].text.rfind("N:00101  Time:08:16:40", 0), 0U)
+        << state().chart.readout[0].text;
+    Send(wxEVT_LEAVE_WINDOW, {-1, -1});
+
+    Send(wxEVT_LEFT_DCLICK, PlotMiddle());
+    EXPECT_TRUE(state().chart.timeView.wholeTimeline);
+    EXPECT_EQ(zek::test::DifferingPixels(Capture(), whole), 0) << "exactly the whole run again";
+}
+
+TEST_F(ClockAxis, TheMenuOffersTheThreeAxesWithTheChosenOneChecked) {
+    zek::program::ShowChartAxis(zek::chart::ChartAxis::kClock);
+    const auto menu = zek::ui::MakeChartMenu();
+    const wxMenuItem* axes = menu->FindItemByPosition(menu->GetMenuItemCount() - 1);
+    ASSERT_NE(axes->GetSubMenu(), nullptr);
+    EXPECT_EQ(axes->GetItemLabelText(), wxString::FromUTF8("Oś X"));
+    const char* labels[] = {"numer pomiaru", "godzina", "czas od początku"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const wxMenuItem* item = axes->GetSubMenu()->FindItemByPosition(i);
+        EXPECT_EQ(item->GetItemLabelText(), wxString::FromUTF8(labels[i]));
+        EXPECT_TRUE(item->IsRadio());
+        EXPECT_EQ(item->IsChecked(), i == 1) << labels[i];
+        EXPECT_EQ(zek::ui::ChosenAxis(item->GetId()), zek::chart::chartAxes[i]);
+    }
+    EXPECT_FALSE(zek::ui::ChosenAxis(zek::ui::kMenuSaveChartPicture));
 }
 
 class AutoRefresh : public ChartPage {

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(ChartPicture, MenuItemsWorkOnlyWithRows) {
     auto menu = zek::ui::MakeChartMenu();
-    ASSERT_EQ(menu->GetMenuItemCount(), 2u);
+    ASSERT_EQ(menu->GetMenuItemCount(), 4u);  // and the axes after a separator
     EXPECT_EQ(menu->GetLabelText(zek::ui::kMenuSaveChartPicture),
               wxString::FromUTF8("Zapisz wykres jako obraz PNG…"));
     EXPECT_EQ(menu->GetLabelText(zek::ui::kMenuCopyChartPicture),

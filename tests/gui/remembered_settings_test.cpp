@@ -21,6 +21,7 @@
 #include "measure/record_parser.h"
 #include "message_boxes.h"
 #include "open_frame.h"
+#include "program/chart_explorer.h"
 #include "program/notebook_pages.h"
 #include "program/program_state.h"
 #include "support/scratch_folder.h"
@@ -149,6 +150,35 @@ TEST_F(RememberedSettings, WithoutAFileTheWindowHasItsDefaultsAndTheFileAppearsA
     CloseWindow();
     const std::string written = ReadBytes(path_);
     EXPECT_NE(written.find("[sensor8]\nname=\nshown=0\n"), std::string::npos) << written;
+}
+
+// The chart's X axis starts as the file names it, an unknown name giving the record numbers,
+// and the user's choice is in the file after the close.
+TEST_F(RememberedSettings, TheChartAxisIsReadAndTheChoiceWrittenAtTheClose) {
+    struct Case {
+        const char* file;
+        zek::chart::ChartAxis read;
+        zek::chart::ChartAxis chosen;
+        const char* written;
+    };
+    for (const Case& tested : {
+             Case{"[chart]\naxis=elapsed\n", zek::chart::ChartAxis::kElapsed,
+                  zek::chart::ChartAxis::kClock, "[chart]\naxis=clock\n"},
+             Case{"[chart]\naxis=godzina\n", zek::chart::ChartAxis::kNumber,
+                  zek::chart::ChartAxis::kElapsed, "[chart]\naxis=elapsed\n"},
+             Case{nullptr, zek::chart::ChartAxis::kNumber, zek::chart::ChartAxis::kNumber,
+                  "[chart]\naxis=number\n"},
+         }) {
+        SCOPED_TRACE(tested.written);
+        Open(tested.file);
+        EXPECT_EQ(state().chart.axis, tested.read);
+        zek::program::ShowChartAxis(tested.chosen);
+        CloseWindow();
+        const std::string written = ReadBytes(path_);
+        EXPECT_NE(written.find(tested.written), std::string::npos) << written;
+        std::remove(path_.c_str());
+        zek::test::ResetProgramState();
+    }
 }
 
 TEST_F(RememberedSettings, ASizeBeyondTheScreenIsFittedToItsWorkArea) {

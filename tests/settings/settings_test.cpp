@@ -22,6 +22,7 @@ Settings Example() {
     settings.shown = {true, false, true, false, false, false, false, true};
     settings.window = {1100, 760, true, 1};
     settings.folder = "/home/ola/pomiary z; Łodzi";
+    settings.chartAxis = "clock";
     return settings;
 }
 
@@ -36,7 +37,8 @@ TEST(Settings, ReadsWhatTheFileSays) {
     const Settings settings = Read(
         "[sensor3]\nname=Piec\nshown=1\n"
         "[window]\nwidth=1100\nheight=760\nmaximized=1\npage=1\n"
-        "[files]\nfolder=/home/ola/pomiary\n",
+        "[files]\nfolder=/home/ola/pomiary\n"
+        "[chart]\naxis=elapsed\n",
         problems);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(settings.names[2], "Piec");
@@ -47,6 +49,7 @@ TEST(Settings, ReadsWhatTheFileSays) {
     EXPECT_TRUE(settings.window.maximized);
     EXPECT_EQ(settings.window.page, 1);
     EXPECT_EQ(settings.folder, "/home/ola/pomiary");
+    EXPECT_EQ(settings.chartAxis, "elapsed");
 }
 
 // Each bad value: its line is reported and the setting keeps its default; the good lines
