@@ -1,5 +1,7 @@
 #include "link/receive_worker.h"
 
+#include <algorithm>
+
 #include "link/port_settings.h"
 
 namespace zek::link {
@@ -43,7 +45,11 @@ void ReceiveWorker::TryOpen() {
 }
 
 void ReceiveWorker::ServeOpenPort() {
-    const std::uint32_t count = comm_.ReadAvailable(readBuffer_.data(), kMaxBytesPerPass);
+    // What the ring has no room for waits in the driver (and then in the device), so a parse
+    // that comes late loses no byte.
+    const auto room = static_cast<std::uint32_t>(
+        std::min<std::size_t>(kMaxBytesPerPass, shared_.ring.FreeSpace()));
+    const std::uint32_t count = room > 0 ? comm_.ReadAvailable(readBuffer_.data(), room) : 0;
     shared_.ring.Store(readBuffer_.data(), count);
     SendPending();
     if (shared_.linkActive.load() == 0 || !shared_.IsCurrent(generation_)) {
@@ -57,7 +63,12 @@ void ReceiveWorker::ServeOpenPort() {
         ReleasePort();
         return;
     }
-    if (count == 0) {
+    if (room == 0) {
+        // The port stays readable while bytes wait in the driver: waiting on it would spin.
+        // The next parse parks the worker and so wakes it, as a stop or a trigger does; the
+        // bound only keeps a wake that never came from holding the worker.
+        shared_.gate.WaitForWake(kIdleWaitMs);
+    } else if (count == 0) {
         comm_.WaitForInput(kIdleWaitMs, shared_.gate.WakeFd());
         shared_.gate.DrainWake();
     }

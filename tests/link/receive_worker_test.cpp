@@ -83,6 +83,47 @@ TEST_F(LinkedWorker, PassMovesAtMost255Bytes) {
     EXPECT_EQ(shared.ring.Pending(), sent);
 }
 
+// What the ring has no room for stays in the driver and comes in, in order, after a parse.
+TEST_F(LinkedWorker, FullRingLeavesTheRestInTheDriverUntilAParse) {
+    constexpr std::size_t kBeyondTheRing = 500;
+    ReceiveWorker worker(shared);
+    OpenByFirstPass(worker);
+    const std::string sent = Pattern(kRingCapacity + kBeyondTheRing);
+    ASSERT_TRUE(device.Send(sent));
+    ASSERT_TRUE(WaitUntil([&sent] { return QueuedInput() >= static_cast<int>(sent.size()); }));
+    const std::size_t passesToFill = kRingCapacity / kMaxBytesPerPass + 1;
+    for (std::size_t pass = 0; pass < passesToFill; ++pass) worker.PollPort();
+    ASSERT_TRUE(shared.ring.Full());
+
+    worker.PollPort();  // a pass on the full ring
+
+    EXPECT_EQ(QueuedInput(), static_cast<int>(kBeyondTheRing));
+    EXPECT_EQ(shared.ring.Pending(), sent.substr(0, kRingCapacity)) << "a byte was overwritten";
+    EXPECT_EQ(worker.portOpen(), 1);
+
+    shared.ring.Consume(kRingCapacity);
+    worker.PollPort();
+    worker.PollPort();
+    EXPECT_EQ(shared.ring.Pending(), sent.substr(kRingCapacity));
+}
+
+// A full ring without a record's end: the parse drops it, which wakes the worker, and the
+// bytes the driver held come in after it; the link goes on.
+TEST_F(LinkedWorker, ParseOfAFullRingWithoutARecordLetsTheWorkerReadOn) {
+    WorkerThread thread(shared);
+    ASSERT_TRUE(WaitUntil([this] { return shared.portOpen.load() == 1; }));
+    const std::string noise(kRingCapacity, '~');
+    ASSERT_TRUE(device.Send(noise + "AFTER"));
+    ASSERT_TRUE(WaitUntil([this] { return shared.ring.Full(); }));
+
+    const auto parseNothing = [](std::string_view) { return std::size_t{0}; };
+    shared.TakePending(parseNothing);
+
+    EXPECT_TRUE(WaitUntil([this] { return ParkedPending(shared) == "AFTER"; }));
+    ASSERT_TRUE(shared.QueueTrigger());
+    EXPECT_EQ(device.Receive(kTrigger.size(), 5000), kTrigger);
+}
+
 TEST_F(LinkedWorker, TriggerQueuedTwiceIsSentOnce) {
     ReceiveWorker worker(shared);
     OpenByFirstPass(worker);
@@ -192,6 +233,10 @@ private:
     void Stream() {
         int next = 0;
         while (streaming_.load()) {
+            // Written only while the line takes more: a program that holds the stream back
+            // (its ring full) must not keep the device from stopping.
+            pollfd out{device_.masterFd(), POLLOUT, 0};
+            if (::poll(&out, 1, 1) != 1) continue;
             if (!device_.Send(Pattern(kChunk, next))) return;
             next = (next + static_cast<int>(kChunk)) % kPatternCycle;
             // The device's own pace, and the port never backs up with unread triggers.
