@@ -26,7 +26,7 @@ inline constexpr const auto& baudRates = serial::kBaudRates;
 inline constexpr int kThermometerBaudIndex = 4;
 // How often the received bytes are taken from the ring and parsed: at the line rate the ring
 // (kRingSize) holds about half a second. A tick that comes later loses nothing (what the ring
-// cannot take waits in the driver), it only lets the bytes wait longer.
+// cannot take waits in the worker's backlog), it only lets the bytes wait longer.
 inline constexpr int kReceiveTickMs = 50;
 // The longest the GUI thread waits for stopped workers to release the port and end. A stopped
 // worker ends within one pass (at most about a second, for a write the device does not take),

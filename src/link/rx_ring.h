@@ -22,8 +22,8 @@ inline constexpr std::size_t kRingCapacity = kRingSize - 1;
 class RxRing {
 public:
     // Worker: the bytes after the pending ones, at most FreeSpace() of them; returns how many
-    // it took. A byte not yet parsed is never overwritten: what does not fit waits in the
-    // driver until a parse makes room.
+    // it took. A byte not yet parsed is never overwritten: what does not fit waits with the
+    // worker until a parse makes room.
     std::size_t Store(const std::uint8_t* bytes, std::size_t count);
     // Any time: how many bytes Store() takes now.
     std::size_t FreeSpace() const;

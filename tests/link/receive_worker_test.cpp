@@ -83,28 +83,34 @@ TEST_F(LinkedWorker, PassMovesAtMost255Bytes) {
     EXPECT_EQ(shared.ring.Pending(), sent);
 }
 
-// What the ring has no room for stays in the driver and comes in, in order, after a parse.
-TEST_F(LinkedWorker, FullRingLeavesTheRestInTheDriverUntilAParse) {
-    constexpr std::size_t kBeyondTheRing = 500;
+// While the ring is full the worker keeps taking bytes from the driver into its backlog; once
+// that is full too, the rest stays in the driver. Every byte comes in, in order, as parses
+// make room.
+TEST_F(LinkedWorker, FullRingAndBacklogLeaveTheRestInTheDriverUntilAParse) {
+    constexpr std::size_t kBeyondTheBacklog = 500;
     ReceiveWorker worker(shared);
     OpenByFirstPass(worker);
-    const std::string sent = Pattern(kRingCapacity + kBeyondTheRing);
+    const std::string sent = Pattern(kRingCapacity + kBacklogSize + kBeyondTheBacklog);
     ASSERT_TRUE(device.Send(sent));
-    ASSERT_TRUE(WaitUntil([&sent] { return QueuedInput() >= static_cast<int>(sent.size()); }));
-    const std::size_t passesToFill = kRingCapacity / kMaxBytesPerPass + 1;
-    for (std::size_t pass = 0; pass < passesToFill; ++pass) worker.PollPort();
-    ASSERT_TRUE(shared.ring.Full());
 
-    worker.PollPort();  // a pass on the full ring
-
-    EXPECT_EQ(QueuedInput(), static_cast<int>(kBeyondTheRing));
+    ASSERT_TRUE(WaitUntil([&worker] {
+        worker.PollPort();
+        return worker.backlogged() == kBacklogSize &&
+               QueuedInput() == static_cast<int>(kBeyondTheBacklog);
+    })) << "the worker should take all but what fits neither ring nor backlog";
+    worker.PollPort();  // a pass with both full
+    EXPECT_EQ(QueuedInput(), static_cast<int>(kBeyondTheBacklog));
     EXPECT_EQ(shared.ring.Pending(), sent.substr(0, kRingCapacity)) << "a byte was overwritten";
     EXPECT_EQ(worker.portOpen(), 1);
 
-    shared.ring.Consume(kRingCapacity);
-    worker.PollPort();
-    worker.PollPort();
-    EXPECT_EQ(shared.ring.Pending(), sent.substr(kRingCapacity));
+    std::string received;
+    ASSERT_TRUE(WaitUntil([&] {
+        received += shared.ring.Pending();
+        shared.ring.Consume(kRingCapacity);
+        worker.PollPort();
+        return received.size() >= sent.size();
+    }));
+    EXPECT_EQ(received, sent);
 }
 
 // A full ring without a record's end: the parse drops it, which wakes the worker, and the
