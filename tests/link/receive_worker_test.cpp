@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "link_test_support.h"
+#include "support/pty_number_hold.h"
 #include "support/pty_pair.h"
 #include "support/scratch_folder.h"
 
@@ -327,6 +328,8 @@ TEST(WorkerLosingItsDevice, ResumesWhenTheDeviceReturns) {
 
     auto first = std::make_unique<PtyPair>();
     ASSERT_TRUE(first->ok());
+    // The worker reopens the vanished device's path until the second one is in place.
+    ASSERT_TRUE(test::HoldPtyNumber(first->slavePath()));
     pointComAt(first->slavePath());
     ScopedPorts ports(comPath.string());
     LinkShared shared;
