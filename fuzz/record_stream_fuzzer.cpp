@@ -1,7 +1,8 @@
 // Received bytes, cut into arbitrary pieces, travel through the receive ring into the table:
-// the worker's side stores each piece as one pass over the port would, and the GUI thread's
-// record processing takes the pending bytes out on its ticks. Both sides are called in turn
-// on this one thread, which is what the park handshake makes of them.
+// the worker's side stores each piece as one pass over the port would (what the ring has no
+// room for waits for the next pass), and the GUI thread's record processing takes the pending
+// bytes out on its ticks. Both sides are called in turn on this one thread, which is what the
+// park handshake makes of them.
 //
 // Input: one plan byte, the piece sizes it announces, then the received bytes.
 //   plan bits 0-2: how many piece-size bytes follow (1 to 8); the sizes are used in turn;
@@ -58,8 +59,9 @@ std::optional<StreamPlan> ReadPlan(const std::uint8_t* data, std::size_t size) {
 
 class RecordStream {
 public:
-    void WorkerPass(std::string_view bytes) {
-        ring_.Store(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    // How many of the bytes the ring took; the rest waits in the driver for the next pass.
+    std::size_t WorkerPass(std::string_view bytes) {
+        return ring_.Store(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
 
     // One tick of the GUI thread's record processing, with the rules it must keep.
@@ -86,9 +88,12 @@ public:
             writtenRecords_.push_back(table_.RowsDropped() + row);
         }
 
-        ring_.Consume(outcome.consumed);
+        const bool wasFull = ring_.Full();
+        ring_.ConsumeParsed(outcome.consumed);
         const std::string_view unused = std::string_view(parsed).substr(outcome.consumed);
-        ZEK_FUZZ_REQUIRE(ring_.Pending() == unused);
+        // A full ring without a complete record goes whole; anything else keeps what is unused.
+        ZEK_FUZZ_REQUIRE(ring_.Pending() ==
+                         (wasFull && outcome.consumed == 0 ? std::string_view() : unused));
         // What stays pending holds no complete record: parsing it again changes nothing.
         const std::uint64_t versionAfter = table_.Version();
         const auto again = zek::measure::ParsePending(ring_.Pending(), table_);
@@ -167,8 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t pass = 0;
     while (!received.empty()) {
         const std::size_t pieceSize = plan->pieceSizes[pass % plan->pieceSizes.size()];
-        stream.WorkerPass(received.substr(0, pieceSize));
-        received.remove_prefix(std::min(pieceSize, received.size()));
+        received.remove_prefix(stream.WorkerPass(received.substr(0, pieceSize)));
         ++pass;
         if (pass % plan->passesPerTick == 0) stream.ProcessingTick();
     }

@@ -25,7 +25,8 @@ inline constexpr const auto& baudRates = serial::kBaudRates;
 // The thermometer's rate, 19200 baud.
 inline constexpr int kThermometerBaudIndex = 4;
 // How often the received bytes are taken from the ring and parsed: at the line rate the ring
-// (kRingSize) holds about half a second, so a tick must come well within that.
+// (kRingSize) holds about half a second. A tick that comes later loses nothing (what the ring
+// cannot take waits in the worker's backlog), it only lets the bytes wait longer.
 inline constexpr int kReceiveTickMs = 50;
 // The longest the GUI thread waits for stopped workers to release the port and end. A stopped
 // worker ends within one pass (at most about a second, for a write the device does not take),
@@ -56,12 +57,14 @@ public:
 
     // GUI: hands the received bytes still to be parsed to `parse(std::string_view)`, which
     // returns how many leading bytes it is done with; those leave the ring, the rest (an
-    // incomplete record) waits for its remainder. The worker is parked only when bytes wait.
+    // incomplete record) waits for its remainder, unless it fills the ring
+    // (RxRing::ConsumeParsed). The worker is parked only when bytes wait; the park also wakes a
+    // worker that waits for room in a full ring.
     template <typename Parse>
     void TakePending(Parse&& parse) {
         if (!ring.HasPending()) return;
         ParkedScope parked(gate);
-        ring.Consume(parse(ring.Pending()));
+        ring.ConsumeParsed(parse(ring.Pending()));
     }
 
     // GUI: every worker running now closes its port and ends; linkActive drops to 0.

@@ -1,5 +1,7 @@
 #include "link/receive_worker.h"
 
+#include <algorithm>
+
 #include "link/port_settings.h"
 
 namespace zek::link {
@@ -19,11 +21,17 @@ void ReceiveWorker::Run(const std::function<bool()>& testDestroy) {
 }
 
 void ReceiveWorker::PollPort() {
+    MoveBacklogToRing();
     if (portOpen_) {
         ServeOpenPort();
     } else {
         TryOpen();
     }
+}
+
+void ReceiveWorker::MoveBacklogToRing() {
+    const std::size_t taken = shared_.ring.Store(backlog_.data(), backlog_.size());
+    backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void ReceiveWorker::TryOpen() {
@@ -43,8 +51,13 @@ void ReceiveWorker::TryOpen() {
 }
 
 void ReceiveWorker::ServeOpenPort() {
-    const std::uint32_t count = comm_.ReadAvailable(readBuffer_.data(), kMaxBytesPerPass);
-    shared_.ring.Store(readBuffer_.data(), count);
+    // A parse that comes late loses no byte: what the ring has no room for waits in the
+    // backlog, and once that is full, in the driver and then in the device.
+    const auto room = static_cast<std::uint32_t>(
+        std::min<std::size_t>(kMaxBytesPerPass, kBacklogSize - backlog_.size()));
+    const std::uint32_t count = room > 0 ? comm_.ReadAvailable(readBuffer_.data(), room) : 0;
+    backlog_.insert(backlog_.end(), readBuffer_.begin(), readBuffer_.begin() + count);
+    MoveBacklogToRing();
     SendPending();
     if (shared_.linkActive.load() == 0 || !shared_.IsCurrent(generation_)) {
         CloseAndStop();
@@ -57,7 +70,12 @@ void ReceiveWorker::ServeOpenPort() {
         ReleasePort();
         return;
     }
-    if (count == 0) {
+    if (room == 0) {
+        // Ring and backlog full. The port stays readable while bytes wait in the driver:
+        // waiting on it would spin. The next parse parks the worker and so wakes it, as a stop
+        // or a trigger does; the bound only keeps a wake that never came from holding it.
+        shared_.gate.WaitForWake(kIdleWaitMs);
+    } else if (count == 0) {
         comm_.WaitForInput(kIdleWaitMs, shared_.gate.WakeFd());
         shared_.gate.DrainWake();
     }

@@ -91,7 +91,7 @@ ParseOutcome ParsePending(std::string_view pending, MeasurementTable& table) {
     // A NUL byte ends the text for every search. It is also taken as a hard
     // boundary: the records before it are stored, and everything up to and
     // including it is consumed even when it cuts a record short. Otherwise one
-    // stray NUL would hold back every later record until the ring wraps.
+    // stray NUL would hold back every later record until it fills the ring.
     ParseOutcome outcome;
     while (true) {
         const auto segmentStart = outcome.consumed;

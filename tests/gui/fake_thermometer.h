@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/string.h>
 
+#include "support/pty_number_hold.h"
 #include "support/pty_pair.h"
 
 namespace zek::test {
@@ -36,7 +38,11 @@ inline std::string RecordText(int n) {
 
 class FakeThermometer {
 public:
-    FakeThermometer() : thread_([this] { Serve(); }) {}
+    // The device's number stays this test's (HoldPtyNumber): the window reopens the path
+    // after a Vanish() and after the device goes at the end of a test body, until it closes.
+    FakeThermometer() : thread_([this] { Serve(); }) {
+        if (!HoldPtyNumber(pty_.slavePath())) ADD_FAILURE() << "no hold on " << pty_.slavePath();
+    }
     ~FakeThermometer() {
         stop_ = true;
         thread_.join();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/emulator_process.h"
+#include "support/pty_number_hold.h"
 
 namespace zek::test {
 
@@ -21,11 +22,11 @@ public:
 
     explicit EmulatorDevice(const std::vector<std::string>& options)
         : startedBefore_(Clock::now()), process_(options) {
-        if (std::optional<std::string> line = process_.NextLine(kStartLimit)) path_ = *line;
+        if (std::optional<std::string> line = process_.NextLine(kStartLimit)) Announced(*line);
     }
 
     // Call through ASSERT_TRUE: without a port there is no journey.
-    bool ok() const { return process_.running() && !path_.empty(); }
+    bool ok() const { return process_.running() && !path_.empty() && holdsNumbers_; }
     // The current port; a new one after the device came back.
     const std::string& path() const { return path_; }
 
@@ -41,7 +42,7 @@ public:
     bool CameBack() {
         constexpr std::chrono::milliseconds kGlance{1};
         if (std::optional<std::string> line = process_.NextLine(kGlance)) {
-            path_ = *line;
+            Announced(*line);
             cameBack_ = true;
         }
         return cameBack_;
@@ -50,10 +51,18 @@ public:
     EmulatorProcess& process() { return process_; }
 
 private:
+    // The program reopens a port that vanished, and goes on after the device (the process) has
+    // ended, until the test's window closes: the port's number stays the test's.
+    void Announced(const std::string& path) {
+        path_ = path;
+        holdsNumbers_ = holdsNumbers_ && HoldPtyNumber(path);
+    }
+
     Clock::time_point startedBefore_;
     EmulatorProcess process_;
     std::string path_;
     bool cameBack_ = false;
+    bool holdsNumbers_ = true;
 };
 
 }  // namespace zek::test

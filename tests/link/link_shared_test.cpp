@@ -4,6 +4,8 @@
 
 #include <poll.h>
 
+#include <string>
+
 namespace zek::link {
 namespace {
 
@@ -48,6 +50,33 @@ TEST(LinkShared, TakePendingKeepsWhatTheParserLeaves) {
     shared.ring.Consume(3);
     shared.TakePending(parser(0));
     EXPECT_EQ(calls, 1) << "asked with nothing pending";
+}
+
+// A full ring the parser takes nothing from holds no record and never will: it goes whole,
+// so the worker reads on. Any other ring keeps what the parser leaves.
+TEST(LinkShared, TakePendingDropsOnlyAFullRingWithoutARecord) {
+    struct Case {
+        const char* name;
+        std::size_t stored;
+        std::size_t parsed;
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"full, nothing parsed: dropped", kRingCapacity, 0, 0},
+        {"full, a record parsed: the rest stays", kRingCapacity, 100, kRingCapacity - 100},
+        {"not full, nothing parsed: kept for its remainder", kRingCapacity - 1, 0,
+         kRingCapacity - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkShared shared;
+        const std::string received(c.stored, '.');
+        ASSERT_EQ(shared.ring.Store(reinterpret_cast<const std::uint8_t*>(received.data()),
+                                    received.size()),
+                  c.stored);
+        shared.TakePending([&c](std::string_view) { return c.parsed; });
+        EXPECT_EQ(shared.ring.Pending().size(), c.left);
+    }
 }
 
 TEST(LinkShared, StopAndQueuedTriggerWakeTheWorker) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "link_test_support.h"
+#include "support/pty_number_hold.h"
 #include "support/pty_pair.h"
 #include "support/scratch_folder.h"
 
@@ -81,6 +82,53 @@ TEST_F(LinkedWorker, PassMovesAtMost255Bytes) {
     EXPECT_EQ(shared.ring.Pending().size(), kMaxBytesPerPass);
     worker.PollPort();
     EXPECT_EQ(shared.ring.Pending(), sent);
+}
+
+// While the ring is full the worker keeps taking bytes from the driver into its backlog; once
+// that is full too, the rest stays in the driver. Every byte comes in, in order, as parses
+// make room.
+TEST_F(LinkedWorker, FullRingAndBacklogLeaveTheRestInTheDriverUntilAParse) {
+    constexpr std::size_t kBeyondTheBacklog = 500;
+    ReceiveWorker worker(shared);
+    OpenByFirstPass(worker);
+    const std::string sent = Pattern(kRingCapacity + kBacklogSize + kBeyondTheBacklog);
+    ASSERT_TRUE(device.Send(sent));
+
+    ASSERT_TRUE(WaitUntil([&worker] {
+        worker.PollPort();
+        return worker.backlogged() == kBacklogSize &&
+               QueuedInput() == static_cast<int>(kBeyondTheBacklog);
+    })) << "the worker should take all but what fits neither ring nor backlog";
+    worker.PollPort();  // a pass with both full
+    EXPECT_EQ(QueuedInput(), static_cast<int>(kBeyondTheBacklog));
+    EXPECT_EQ(shared.ring.Pending(), sent.substr(0, kRingCapacity)) << "a byte was overwritten";
+    EXPECT_EQ(worker.portOpen(), 1);
+
+    std::string received;
+    ASSERT_TRUE(WaitUntil([&] {
+        received += shared.ring.Pending();
+        shared.ring.Consume(kRingCapacity);
+        worker.PollPort();
+        return received.size() >= sent.size();
+    }));
+    EXPECT_EQ(received, sent);
+}
+
+// A full ring without a record's end: the parse drops it, which wakes the worker, and the
+// bytes the driver held come in after it; the link goes on.
+TEST_F(LinkedWorker, ParseOfAFullRingWithoutARecordLetsTheWorkerReadOn) {
+    WorkerThread thread(shared);
+    ASSERT_TRUE(WaitUntil([this] { return shared.portOpen.load() == 1; }));
+    const std::string noise(kRingCapacity, '~');
+    ASSERT_TRUE(device.Send(noise + "AFTER"));
+    ASSERT_TRUE(WaitUntil([this] { return shared.ring.Full(); }));
+
+    const auto parseNothing = [](std::string_view) { return std::size_t{0}; };
+    shared.TakePending(parseNothing);
+
+    EXPECT_TRUE(WaitUntil([this] { return ParkedPending(shared) == "AFTER"; }));
+    ASSERT_TRUE(shared.QueueTrigger());
+    EXPECT_EQ(device.Receive(kTrigger.size(), 5000), kTrigger);
 }
 
 TEST_F(LinkedWorker, TriggerQueuedTwiceIsSentOnce) {
@@ -192,6 +240,10 @@ private:
     void Stream() {
         int next = 0;
         while (streaming_.load()) {
+            // Written only while the line takes more: a program that holds the stream back
+            // (its ring full) must not keep the device from stopping.
+            pollfd out{device_.masterFd(), POLLOUT, 0};
+            if (::poll(&out, 1, 1) != 1) continue;
             if (!device_.Send(Pattern(kChunk, next))) return;
             next = (next + static_cast<int>(kChunk)) % kPatternCycle;
             // The device's own pace, and the port never backs up with unread triggers.
@@ -276,6 +328,8 @@ TEST(WorkerLosingItsDevice, ResumesWhenTheDeviceReturns) {
 
     auto first = std::make_unique<PtyPair>();
     ASSERT_TRUE(first->ok());
+    // The worker reopens the vanished device's path until the second one is in place.
+    ASSERT_TRUE(test::HoldPtyNumber(first->slavePath()));
     pointComAt(first->slavePath());
     ScopedPorts ports(comPath.string());
     LinkShared shared;

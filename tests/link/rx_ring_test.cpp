@@ -7,32 +7,27 @@
 namespace zek::link {
 namespace {
 
-void Store(RxRing& ring, const std::string& text) {
-    ring.Store(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+std::size_t Store(RxRing& ring, const std::string& text) {
+    return ring.Store(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-TEST(RxRing, StoreWrapsRightAfterTheLastByte) {
+// The ring takes what fits and never a byte more: a byte not yet parsed is never overwritten.
+TEST(RxRing, StoreTakesOnlyWhatFitsAndOverwritesNothing) {
     RxRing ring;
-    Store(ring, std::string(kRingSize - 1, '.'));
-    ASSERT_EQ(ring.Pending().size(), kRingSize - 1);
+    const std::string first(kRingCapacity - 2, 'a');
+    ASSERT_EQ(Store(ring, first), first.size());
+    EXPECT_EQ(ring.FreeSpace(), 2u);
+    EXPECT_FALSE(ring.Full());
 
-    Store(ring, "xyz");
+    EXPECT_EQ(Store(ring, "xyz"), 2u) << "only the room left is taken";
+    EXPECT_TRUE(ring.Full());
+    EXPECT_EQ(Store(ring, "more"), 0u);
+    EXPECT_EQ(ring.Pending(), first + "xy");
 
-    const auto contents = ring.Contents();
-    EXPECT_EQ(contents[kRingSize - 1], 'x');
-    EXPECT_EQ(contents.substr(0, 2), "yz");
-    // Write is now at the third position: only what followed the wrap is pending.
-    EXPECT_EQ(ring.Pending(), "yz");
-}
-
-TEST(RxRing, FullRingOfBytesLeavesNothingPending) {
-    RxRing ring;
-    Store(ring, std::string(kRingSize, 'a'));
-    EXPECT_FALSE(ring.HasPending());
-    EXPECT_EQ(ring.Pending(), "");
-    Store(ring, "b");
-    EXPECT_EQ(ring.Pending(), "b");
-    EXPECT_EQ(ring.Contents()[1], 'a') << "the rest of the old bytes stay until overwritten";
+    ring.Consume(3);
+    EXPECT_EQ(ring.FreeSpace(), 3u) << "a parse makes room";
+    EXPECT_EQ(Store(ring, "zzz"), 3u);
+    EXPECT_EQ(ring.Pending(), std::string(kRingCapacity - 5, 'a') + "xyzzz");
 }
 
 TEST(RxRing, ConsumeKeepsTheTailAtTheStart) {

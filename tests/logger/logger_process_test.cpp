@@ -27,6 +27,7 @@
 #include "e2e/emulator_process.h"
 #include "emulator/thermometer_record.h"
 #include "support/child_process.h"
+#include "support/pty_number_hold.h"
 #include "support/pty_pair.h"
 #include "support/scratch_folder.h"
 
@@ -278,7 +279,10 @@ TEST_P(LoggerVanishTest, ResumesWithEveryRecordKept) {
     zek::test::EmulatorProcess emulator({"--interval", "50", "--vanish-after",
                                          std::to_string(kBeforeVanish), "--return-after", "700",
                                          "--link", link.string()});
-    ASSERT_TRUE(emulator.NextLine(kEventLimit));
+    const std::optional<std::string> announced = emulator.NextLine(kEventLimit);
+    ASSERT_TRUE(announced);
+    // The logger reopens the link, which names the vanished device until the return.
+    ASSERT_TRUE(zek::test::HoldPtyNumber(*announced));
 
     std::vector<std::string> arguments{"--journal-dir", Journal().string()};
     if (GetParam().namedPort) {
