@@ -11,11 +11,12 @@ declare -A allowed=(
     [link]="serial"
     [measure]=""
     [chart]="measure"
+    [publish]=""
     [program]="link measure chart serial"
     [ui]="program link measure chart serial"
     [app]="ui program link measure chart serial"
 )
-plain=" serial link measure chart "
+plain=" serial link measure chart publish "
 
 status=0
 for dir in "$src"/*/; do
