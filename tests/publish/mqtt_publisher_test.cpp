@@ -223,3 +223,85 @@ TEST_F(PublisherTest, WithoutABrokerReadingsAreDroppedAndTheStopIsPrompt) {
 
 }  // namespace
 }  // namespace zek::publish
+
+namespace zek::publish {
+namespace {
+
+// A broker with a certificate of its own, signed by nobody the system trusts.
+class TlsPublisherTest : public ::testing::Test {
+protected:
+    static std::string SelfSignedCertificate(const zek::test::ScratchFolder& folder) {
+        const std::string prefix = (folder.path() / "broker").string();
+        zek::test::ChildProcess openssl(
+            "/usr/bin/openssl",
+            {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+             "-keyout", prefix + ".key", "-out", prefix + ".crt", "-days", "2", "-subj",
+             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+            zek::test::ChildProcess::Stderr::kDiscard);
+        const std::optional<int> status = openssl.WaitForExit(kBound);
+        return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0 ? prefix : "";
+    }
+
+    PublisherStart Start(const std::string& caFile) {
+        PublisherSettings settings;
+        settings.broker = *ParseBrokerUrl("mqtts://127.0.0.1:" + std::to_string(broker_.port())).url;
+        settings.node = kNode;
+        settings.caFile = caFile;
+        settings.sensors.resize(kSensors);
+        settings.onConnectionChange = [this](const ConnectionChange& change) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            changes_.push_back(change);
+            changed_.notify_all();
+        };
+        return MqttPublisher::Start(std::move(settings));
+    }
+
+    std::optional<ConnectionChange> FirstChange() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!changed_.wait_for(lock, kBound, [&] { return !changes_.empty(); })) return std::nullopt;
+        return changes_.front();
+    }
+
+    zek::test::ScratchFolder certificates_;
+    const std::string certificate_ = SelfSignedCertificate(certificates_);
+    MosquittoBroker broker_{"certfile " + certificate_ + ".crt\nkeyfile " + certificate_ + ".key\n"};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<ConnectionChange> changes_;
+};
+
+TEST_F(TlsPublisherTest, ConnectsWhenTheCertificateVerifiesAgainstTheGivenCaFile) {
+    ASSERT_FALSE(certificate_.empty());
+    ASSERT_TRUE(broker_.ready());
+    PublisherStart start = Start(certificate_ + ".crt");
+    ASSERT_TRUE(start.publisher) << start.error;
+    const std::optional<ConnectionChange> change = FirstChange();
+    ASSERT_TRUE(change);
+    EXPECT_TRUE(change->connected) << change->message;
+}
+
+TEST_F(TlsPublisherTest, ACertificateTheSystemDoesNotTrustIsAnErrorNotAFallback) {
+    ASSERT_FALSE(certificate_.empty());
+    ASSERT_TRUE(broker_.ready());
+    PublisherStart start = Start("");
+    ASSERT_TRUE(start.publisher) << start.error;
+    const std::optional<ConnectionChange> change = FirstChange();
+    ASSERT_TRUE(change);
+    EXPECT_FALSE(change->connected);
+    EXPECT_NE(change->message.find("TLS"), std::string::npos) << change->message;
+    EXPECT_FALSE(start.publisher->Connected());
+    EXPECT_TRUE(start.publisher->Stop(kBound));
+}
+
+TEST(TlsPublisher, AMissingCaFileStopsTheStart) {
+    PublisherSettings settings;
+    settings.broker = *ParseBrokerUrl("mqtts://127.0.0.1:1").url;
+    settings.node = kNode;
+    settings.caFile = "/nonexistent/ca.crt";
+    const PublisherStart start = MqttPublisher::Start(std::move(settings));
+    EXPECT_FALSE(start.publisher);
+    EXPECT_NE(start.error.find("/nonexistent/ca.crt"), std::string::npos) << start.error;
+}
+
+}  // namespace
+}  // namespace zek::publish
