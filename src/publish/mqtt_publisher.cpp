@@ -45,7 +45,7 @@ std::string DisconnectReason(int code) {
     switch (code) {
         case MOSQ_ERR_KEEPALIVE: return "broker przestał odpowiadać";
         case MOSQ_ERR_EAI: return "nie znaleziono hosta";
-        case MOSQ_ERR_TLS: return "błąd TLS: certyfikat brokera nie przeszedł weryfikacji?";
+        case MOSQ_ERR_TLS: return "błąd TLS";
         default: return "połączenie zerwane";
     }
 }
@@ -105,6 +105,21 @@ struct MqttPublisher::Shared {
         if (settings.onConnectionChange) settings.onConnectionChange({isConnected, std::move(message)});
     }
 
+    // Runs on `starter`: the first attempt, then libmosquitto's network thread, which
+    // connects again (backing off) whenever the connection is lost or was never made.
+    void FirstConnect() {
+        const BrokerUrl& broker = settings.broker;
+        const int rc = mosquitto_connect(client, broker.host.c_str(), broker.port, kKeepAliveSeconds);
+        std::lock_guard<std::mutex> lock(lifecycle);
+        if (stopping) return;
+        if (rc != MOSQ_ERR_SUCCESS) {
+            Report(false, "MQTT: brak połączenia z brokerem " + redactedUrl + " (" +
+                              DisconnectReason(rc) + "); ponawiam w tle");
+        }
+        loopStarted = mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS;
+        if (!loopStarted) Report(false, "MQTT: nie można uruchomić wątku sieciowego.");
+    }
+
     static void OnConnect(mosquitto*, void* self, int code) {
         auto& shared = *static_cast<Shared*>(self);
         if (shared.stopping) return;
@@ -150,6 +165,10 @@ struct MqttPublisher::Shared {
     const std::string redactedUrl;
     mosquitto* client = nullptr;
     std::atomic<bool> stopping{false};
+    // The start of the network thread and the stop: whichever comes first decides.
+    std::mutex lifecycle;
+    std::thread starter;
+    bool loopStarted = false;  // guarded by `lifecycle`
     std::atomic<std::uint64_t> readingsSent{0};
     std::atomic<std::uint64_t> readingsDropped{0};
 
@@ -200,19 +219,11 @@ PublisherStart MqttPublisher::Start(PublisherSettings settings) {
     mosquitto_disconnect_callback_set(client, &Shared::OnDisconnect);
     mosquitto_publish_callback_set(client, &Shared::OnPublish);
 
-    // A first attempt that fails (no route, name not found yet) is retried by the network
-    // thread as any lost connection is.
-    const int rc = mosquitto_connect_async(client, broker.host.c_str(), broker.port, kKeepAliveSeconds);
-    if (rc == MOSQ_ERR_INVAL || rc == MOSQ_ERR_NOMEM) {
-        return {nullptr, "MQTT: nie można połączyć się z brokerem " + shared->redactedUrl + "."};
-    }
-    if (rc != MOSQ_ERR_SUCCESS) {
-        shared->Report(false, "MQTT: brak połączenia z brokerem " + shared->redactedUrl + " (" +
-                                  DisconnectReason(rc) + "); ponawiam w tle");
-    }
-    if (mosquitto_loop_start(client) != MOSQ_ERR_SUCCESS) {
-        return {nullptr, "MQTT: nie można uruchomić wątku sieciowego."};
-    }
+    // The first attempt looks the broker's name up and opens the connection, both of which
+    // can block for long (mosquitto_connect_async too resolves the name on the caller's
+    // thread), so it runs on a thread of its own; the network thread retries it as any lost
+    // connection.
+    shared->starter = std::thread([starting = shared.get()] { starting->FirstConnect(); });
     return {std::unique_ptr<MqttPublisher>(new MqttPublisher(std::move(shared))), {}};
 }
 
@@ -262,6 +273,7 @@ bool MqttPublisher::Stop(std::chrono::milliseconds bound) {
     stopped_ = true;
     const auto deadline = std::chrono::steady_clock::now() + bound;
     Shared& shared = *shared_;
+    std::unique_lock<std::mutex> running(shared.lifecycle);
     shared.stopping = true;
     {
         std::unique_lock<std::mutex> lock(shared.mutex);
@@ -274,13 +286,19 @@ bool MqttPublisher::Stop(std::chrono::milliseconds bound) {
             });
         }
     }
-    mosquitto_disconnect(shared.client);
-    // mosquitto_loop_stop waits for the thread, which may be inside a blocking connection
-    // attempt to a host that does not answer: wait for it on a helper, at most to the deadline.
+    // Without the network thread the first attempt is still under way: it sees `stopping`
+    // and ends there.
+    const bool loopStarted = shared.loopStarted;
+    if (loopStarted) mosquitto_disconnect(shared.client);
+    running.unlock();
+    // The first attempt and mosquitto_loop_stop both wait for threads that may be inside a
+    // blocking connection attempt to a host that does not answer: wait for them on a helper,
+    // at most to the deadline.
     auto ended = std::make_shared<std::promise<void>>();
     std::future<void> threadEnded = ended->get_future();
-    std::thread helper([kept = shared_, ended] {
-        mosquitto_loop_stop(kept->client, false);
+    std::thread helper([kept = shared_, ended, loopStarted] {
+        kept->starter.join();
+        if (loopStarted) mosquitto_loop_stop(kept->client, false);
         ended->set_value();
     });
     if (threadEnded.wait_until(deadline) == std::future_status::ready) {
