@@ -12,12 +12,13 @@ declare -A allowed=(
     [measure]=""
     [chart]="measure"
     [settings]="measure"
+    [publish]=""
     [program]="link measure chart settings serial"
     [ui]="program link measure chart settings serial"
     [app]="ui program link measure chart settings serial"
-    [logger]="link measure serial"
+    [logger]="link measure serial settings publish"
 )
-plain=" serial link measure chart settings logger "
+plain=" serial link measure chart settings publish logger "
 
 status=0
 for dir in "$src"/*/; do
