@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kWindowSection = "window";
 constexpr std::string_view kFilesSection = "files";
+constexpr std::string_view kMqttSection = "mqtt";
 
 std::string SensorSection(std::size_t sensor) { return "sensor" + std::to_string(sensor + 1); }
 
@@ -83,6 +84,9 @@ Settings ReadSettings(const IniDocument& document, std::vector<LineProblem>& pro
     read.Flag(kWindowSection, "maximized", settings.window.maximized);
     read.Integer(kWindowSection, "page", 0, kLastPage, settings.window.page);
     read.Text(kFilesSection, "folder", settings.folder);
+    read.Text(kMqttSection, "url", settings.mqtt.url);
+    read.Text(kMqttSection, "cafile", settings.mqtt.caFile);
+    read.Text(kMqttSection, "node", settings.mqtt.node);
     return settings;
 }
 

@@ -7,6 +7,9 @@
 //                           maximized=  1: maximized
 //                           page=  0 the table, 1 the chart
 //   [files]                 folder=  where the save and load dialogs open
+//   [mqtt]                  url=  the broker the logger publishes to (may hold a password)
+//                           cafile=  the CA file for mqtts; empty: the system's store
+//                           node=  this thermometer's name in topics; empty: the host name
 //
 // Flags are 0 or 1 and numbers are written with the digits alone, whatever the desktop's
 // locale. Keys the program does not know stay in the document untouched.
@@ -33,16 +36,25 @@ struct WindowSettings {
     int page = 0;
 };
 
+// Read by the logger alone; the window never writes them, the document keeps them as they are.
+struct MqttSettings {
+    std::string url;     // empty: no broker
+    std::string caFile;
+    std::string node;
+};
+
 struct Settings {
     measure::SensorNames names;
     std::array<bool, measure::kSensorCount> shown{};
     WindowSettings window;
     std::string folder;  // empty: none remembered
+    MqttSettings mqtt;
 
     friend bool operator==(const Settings& a, const Settings& b) {
         return a.names == b.names && a.shown == b.shown && a.window.width == b.window.width &&
                a.window.height == b.window.height && a.window.maximized == b.window.maximized &&
-               a.window.page == b.window.page && a.folder == b.folder;
+               a.window.page == b.window.page && a.folder == b.folder && a.mqtt.url == b.mqtt.url &&
+               a.mqtt.caFile == b.mqtt.caFile && a.mqtt.node == b.mqtt.node;
     }
 };
 

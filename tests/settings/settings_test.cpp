@@ -49,6 +49,26 @@ TEST(Settings, ReadsWhatTheFileSays) {
     EXPECT_EQ(settings.folder, "/home/ola/pomiary");
 }
 
+TEST(Settings, ReadsTheBrokerAndKeepsItsLinesAndUnknownKeysOnWrite) {
+    const std::string bytes =
+        "[mqtt]\nurl=mqtts://lab:p@ss=1@broker.lab:8883\ncafile=/etc/lab-ca.pem\n"
+        "node=Pracownia 2\nretain=tak\n";
+    std::vector<LineProblem> problems;
+    IniDocument document = IniDocument::Parse(bytes, problems);
+    const Settings settings = ReadSettings(document, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(settings.mqtt.url, "mqtts://lab:p@ss=1@broker.lab:8883");
+    EXPECT_EQ(settings.mqtt.caFile, "/etc/lab-ca.pem");
+    EXPECT_EQ(settings.mqtt.node, "Pracownia 2");
+    // The window saves its own settings: the broker's lines, and a key nobody reads, stay.
+    WriteSettings(settings, document);
+    const std::string written = document.Serialize();
+    EXPECT_NE(written.find("[mqtt]\nurl=mqtts://lab:p@ss=1@broker.lab:8883\n"
+                           "cafile=/etc/lab-ca.pem\nnode=Pracownia 2\nretain=tak\n"),
+              std::string::npos)
+        << written;
+}
+
 // Each bad value: its line is reported and the setting keeps its default; the good lines
 // around it are still read.
 struct BadValueCase {
