@@ -3,13 +3,20 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
+#include "logger/record_values.h"
+#include "publish/broker_url.h"
+#include "publish/line_protocol.h"
+#include "publish/node_name.h"
+#include "publish/password_file_check.h"
 #include "serial/port_registry.h"
 
 namespace zek::logger {
@@ -21,6 +28,9 @@ constexpr int kFirstPort = 1;
 constexpr std::chrono::milliseconds kWorkerStopBound{1000};
 // The close waits this long at most for the last records to reach the --output file.
 constexpr std::chrono::milliseconds kOutputCloseBound{1000};
+// The stop waits this long at most for the broker to acknowledge "offline"; with the two
+// bounds above the logger still ends well within the service manager's patience.
+constexpr std::chrono::milliseconds kPublisherStopBound{1000};
 
 }  // namespace
 
@@ -37,7 +47,7 @@ ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& 
 ThermometerLogger::~ThermometerLogger() { StopWorker(); }
 
 int ThermometerLogger::Run() {
-    if (!Prepare()) return kExitFailed;
+    if (const auto failed = Prepare()) return *failed;
     notifier_.Ready();
     if (const auto period = notifier_.WatchdogPeriod()) nextWatchdog_ = Clock::now() + *period;
     if (options_.port) {
@@ -65,13 +75,13 @@ int ThermometerLogger::Run() {
     }
 }
 
-bool ThermometerLogger::Prepare() {
+std::optional<int> ThermometerLogger::Prepare() {
     if (place_.enabled) {
         if (!measure::MakeJournalFolder(place_.folder) ||
             ::access(place_.folder.c_str(), W_OK | X_OK) != 0) {
             Log("nie można użyć folderu dziennika sesji " + place_.folder + ": " +
                 std::strerror(errno));
-            return false;
+            return kExitFailed;
         }
         Log("dziennik sesji w folderze " + place_.folder);
     } else {
@@ -83,22 +93,73 @@ bool ThermometerLogger::Prepare() {
         if (!opened.ok()) {
             Log("nie można otworzyć pliku pomiarów " + *options_.output + ": " +
                 std::strerror(opened.systemError));
-            return false;
+            return kExitFailed;
         }
         ::close(opened.fd);
         output_ = OutputWriter(*options_.output);
         Log("rekordy dopisywane też do pliku " + *options_.output);
     }
-    // The settings file's place is kept for the settings reader; its names and limits are
-    // read here, before the first record.
-    if (options_.config) Log("plik ustawień: " + *options_.config);
+    LoadSettings();
+    if (const auto failed = StartPublisher()) return failed;
     // --port names the one device: the port registry then holds it alone, as COM1, so the
     // worker opens it again by the same path whatever it points to after a replug.
     if (options_.port && ::setenv(serial::kPortsVariable, options_.port->c_str(), 1) != 0) {
         Log(std::string("nie można ustawić portu: ") + std::strerror(errno));
-        return false;
+        return kExitFailed;
     }
-    return true;
+    return std::nullopt;
+}
+
+void ThermometerLogger::LoadSettings() {
+    const std::string path =
+        options_.config ? *options_.config : settings::SettingsPathFromEnvironment();
+    if (path.empty()) return;
+    const settings::LoadedSettings loaded = settings::LoadSettingsFile(path);
+    settings_ = loaded.settings;
+    Log("plik ustawień: " + path);
+    if (loaded.unreadable) {
+        Log("nie można odczytać pliku ustawień " + path + ": " +
+            std::strerror(loaded.systemError));
+    }
+    for (const settings::LineProblem& problem : loaded.problems) {
+        Log("plik ustawień " + path + ", wiersz " + std::to_string(problem.line) +
+            ": nieczytelny, pominięty");
+    }
+    // Only a password the file holds makes its permissions matter.
+    const auto broker = publish::ParseBrokerUrl(settings_.mqtt.url);
+    if (broker.url && broker.url->password) {
+        if (const auto warning = publish::PasswordFileWarning(path)) Log(*warning);
+    }
+}
+
+std::optional<int> ThermometerLogger::StartPublisher() {
+    node_ = settings_.mqtt.node.empty() ? publish::DefaultNodeName()
+                                        : publish::ReducedNodeName(settings_.mqtt.node);
+    const std::string url = options_.mqtt ? *options_.mqtt : settings_.mqtt.url;
+    if (url.empty()) return std::nullopt;
+    const publish::BrokerUrlParse broker = publish::ParseBrokerUrl(url);
+    if (!broker.url) {
+        Log("[mqtt] url: " + broker.error);
+        return kExitUsage;
+    }
+    publish::PublisherSettings publishing;
+    publishing.broker = *broker.url;
+    publishing.node = node_;
+    publishing.caFile = settings_.mqtt.caFile;
+    for (const std::string& name : settings_.names) publishing.sensors.push_back({name, false});
+    publishing.onConnectionChange = [this](const publish::ConnectionChange& change) {
+        const std::lock_guard<std::mutex> lock(connectionMutex_);
+        connectionLines_.push_back(change.message);
+    };
+    publish::PublisherStart started = publish::MqttPublisher::Start(std::move(publishing));
+    if (!started.publisher) {
+        Log(started.error);
+        return kExitFailed;
+    }
+    publisher_ = std::move(started.publisher);
+    Log("publikuję odczyty w brokerze " + publish::RedactedBrokerUrl(*broker.url) +
+        " jako węzeł " + node_);
+    return std::nullopt;
 }
 
 void ThermometerLogger::Tick(Clock::time_point now) {
@@ -116,6 +177,7 @@ void ThermometerLogger::Tick(Clock::time_point now) {
     }
     if (nextSearch_ && now >= *nextSearch_) BeginSearch(now);
     ProcessReceived();
+    LogConnectionChanges();
     WatchPort(now);
     if (nextTrigger_ && now >= *nextTrigger_) {
         if (portSeenOpen_) link_.QueueTrigger();
@@ -165,17 +227,43 @@ void ThermometerLogger::ProcessReceived() {
 }
 
 void ThermometerLogger::HandOver(std::size_t records) {
-    // The one place new records go on from: the journal, the --output file, and the alarm
-    // monitor once the alarms are wired in.
+    // The one place new records go on from: the journal, the --output file, the publisher,
+    // standard output, and the alarm monitor once the alarms are wired in.
     recorder_.RecordsStored(table_, records);
     if (output_) {
         std::string bytes = output_->SpareBuffer();
         measure::AppendLatestRecords(table_, records, bytes);
         output_->Append(*options_.output, std::move(bytes), std::time(nullptr));
     }
+    PublishLatest(records);
     // The records are on their way to disk; the table only needs to hold a tick's worth, so
     // it is emptied before it grows (the window's table grows to 65,534 rows).
     if (table_.RowCount() >= measure::MeasurementTable::kInitialRows) table_.ClearTable();
+}
+
+void ThermometerLogger::PublishLatest(std::size_t records) {
+    if (!publisher_ && !options_.influx) return;
+    // The computer's clock at reception: the thermometer's own time field has no date.
+    const auto received = std::chrono::system_clock::now();
+    const std::vector<std::string> names(settings_.names.begin(), settings_.names.end());
+    const std::size_t rowCount = table_.RowCount();
+    for (std::size_t row = rowCount - std::min(records, rowCount); row < rowCount; ++row) {
+        const auto values = RecordValues(table_, row);
+        // Only hands the record over; the publisher's own thread does the network.
+        if (publisher_) publisher_->PublishRecord(values);
+        if (options_.influx) {
+            std::cout << publish::InfluxRecord(node_, names, values, received) << std::flush;
+        }
+    }
+}
+
+void ThermometerLogger::LogConnectionChanges() {
+    std::vector<std::string> lines;
+    {
+        const std::lock_guard<std::mutex> lock(connectionMutex_);
+        lines.swap(connectionLines_);
+    }
+    for (const std::string& line : lines) Log(line);
 }
 
 void ThermometerLogger::ReportFaults() {
@@ -201,6 +289,10 @@ void ThermometerLogger::Shutdown(int signal) {
     notifier_.Stopping();
     if (signal != 0) Log(std::string("koniec pracy na sygnał ") + StopSignalName(signal));
     ProcessReceived();
+    if (publisher_) {
+        publisher_->Stop(kPublisherStopBound);
+        LogConnectionChanges();
+    }
     // The worker closes the port, which gets its former settings back.
     StopWorker();
     recorder_.Close();

@@ -16,7 +16,7 @@ declare -A allowed=(
     [program]="link measure chart settings serial"
     [ui]="program link measure chart settings serial"
     [app]="ui program link measure chart settings serial"
-    [logger]="link measure serial settings publish"
+    [logger]="link measure serial chart settings publish"
 )
 plain=" serial link measure chart settings publish logger "
 
