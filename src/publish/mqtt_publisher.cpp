@@ -2,6 +2,7 @@
 
 #include <mosquitto.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -21,6 +22,10 @@ namespace {
 constexpr int kKeepAliveSeconds = 30;
 constexpr unsigned kFirstRetrySeconds = 1;
 constexpr unsigned kLongestRetrySeconds = 30;
+// The network loop's longest wait for the socket: how soon it sees a stop when idle.
+constexpr int kLoopWaitMs = 200;
+// Loop steps at most to write DISCONNECT at the stop.
+constexpr int kDisconnectSteps = 5;
 // Discovery and availability must arrive; a reading or an alarm state is sent again anyway
 // (the next record, the next connect), and QoS 0 keeps an old alarm state from being resent
 // by the library after a newer one.
@@ -45,7 +50,8 @@ std::string DisconnectReason(int code) {
     switch (code) {
         case MOSQ_ERR_KEEPALIVE: return "broker przestał odpowiadać";
         case MOSQ_ERR_EAI: return "nie znaleziono hosta";
-        case MOSQ_ERR_TLS: return "błąd TLS";
+        case MOSQ_ERR_TLS:
+            return "nieudane połączenie TLS, np. certyfikat brokera nie przeszedł weryfikacji";
         default: return "połączenie zerwane";
     }
 }
@@ -105,19 +111,48 @@ struct MqttPublisher::Shared {
         if (settings.onConnectionChange) settings.onConnectionChange({isConnected, std::move(message)});
     }
 
-    // Runs on `starter`: the first attempt, then libmosquitto's network thread, which
-    // connects again (backing off) whenever the connection is lost or was never made.
-    void FirstConnect() {
+    // Runs on `network`: the first attempt, then the network loop until the stop.
+    void Run() {
         const BrokerUrl& broker = settings.broker;
-        const int rc = mosquitto_connect(client, broker.host.c_str(), broker.port, kKeepAliveSeconds);
-        std::lock_guard<std::mutex> lock(lifecycle);
-        if (stopping) return;
-        if (rc != MOSQ_ERR_SUCCESS) {
-            Report(false, "MQTT: brak połączenia z brokerem " + redactedUrl + " (" +
-                              DisconnectReason(rc) + "); ponawiam w tle");
+        ReportAttempt(mosquitto_connect(client, broker.host.c_str(), broker.port, kKeepAliveSeconds));
+        unsigned retrySeconds = kFirstRetrySeconds;
+        while (!stopping) {
+            // Our own loop, not libmosquitto's: its loop retries a failed TLS handshake (a
+            // certificate that fails verification) without telling anyone, or ends its thread
+            // for good. Here every failed attempt is reported (once per kind) and retried.
+            const bool wasConnected = connected;
+            const int rc = mosquitto_loop(client, kLoopWaitMs, 1);
+            if (rc == MOSQ_ERR_SUCCESS) {
+                if (connected) retrySeconds = kFirstRetrySeconds;
+                continue;
+            }
+            // A lost connection was reported by OnDisconnect. An attempt still under way ends
+            // here without any callback: a TLS handshake that fails verification after
+            // mosquitto_reconnect (which returns before the handshake) is told of only here.
+            if (!wasConnected && rc != MOSQ_ERR_NO_CONN) ReportAttempt(rc);
+            if (!WaitForRetry(std::chrono::seconds(retrySeconds))) break;
+            retrySeconds = std::min(retrySeconds * 2, kLongestRetrySeconds);
+            ReportAttempt(mosquitto_reconnect(client));
         }
-        loopStarted = mosquitto_loop_start(client) == MOSQ_ERR_SUCCESS;
-        if (!loopStarted) Report(false, "MQTT: nie można uruchomić wątku sieciowego.");
+        // The stop: DISCONNECT goes out before the thread ends, so the broker keeps no will.
+        if (mosquitto_disconnect(client) == MOSQ_ERR_SUCCESS) {
+            for (int step = 0; step < kDisconnectSteps; ++step) {
+                if (mosquitto_loop(client, kLoopWaitMs, 1) != MOSQ_ERR_SUCCESS) break;
+            }
+        }
+    }
+
+    // A (re)connection attempt that failed before the broker answered: no callback tells of it.
+    void ReportAttempt(int rc) {
+        if (rc == MOSQ_ERR_SUCCESS || stopping) return;
+        Report(false, "MQTT: brak połączenia z brokerem " + redactedUrl + " (" +
+                          DisconnectReason(rc) + "); ponawiam w tle");
+    }
+
+    // False when the stop came first.
+    bool WaitForRetry(std::chrono::seconds pause) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return !changed.wait_for(lock, pause, [this] { return stopping.load(); });
     }
 
     static void OnConnect(mosquitto*, void* self, int code) {
@@ -165,10 +200,7 @@ struct MqttPublisher::Shared {
     const std::string redactedUrl;
     mosquitto* client = nullptr;
     std::atomic<bool> stopping{false};
-    // The start of the network thread and the stop: whichever comes first decides.
-    std::mutex lifecycle;
-    std::thread starter;
-    bool loopStarted = false;  // guarded by `lifecycle`
+    std::thread network;
     std::atomic<std::uint64_t> readingsSent{0};
     std::atomic<std::uint64_t> readingsDropped{0};
 
@@ -201,7 +233,8 @@ PublisherStart MqttPublisher::Start(PublisherSettings settings) {
     const std::string availability = AvailabilityTopic(used.node);
     mosquitto_will_set(client, availability.c_str(), static_cast<int>(kOffline.size()),
                        kOffline.data(), kMustArrive, kRetained);
-    mosquitto_reconnect_delay_set(client, kFirstRetrySeconds, kLongestRetrySeconds, true);
+    // Our own thread runs the loop: calls from other threads only queue and wake it.
+    mosquitto_threaded_set(client, true);
     if (broker.tls) {
         const int rc = used.caFile.empty()
                            ? mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
@@ -220,10 +253,8 @@ PublisherStart MqttPublisher::Start(PublisherSettings settings) {
     mosquitto_publish_callback_set(client, &Shared::OnPublish);
 
     // The first attempt looks the broker's name up and opens the connection, both of which
-    // can block for long (mosquitto_connect_async too resolves the name on the caller's
-    // thread), so it runs on a thread of its own; the network thread retries it as any lost
-    // connection.
-    shared->starter = std::thread([starting = shared.get()] { starting->FirstConnect(); });
+    // can block for long, so it runs on the network thread too.
+    shared->network = std::thread([running = shared.get()] { running->Run(); });
     return {std::unique_ptr<MqttPublisher>(new MqttPublisher(std::move(shared))), {}};
 }
 
@@ -273,8 +304,6 @@ bool MqttPublisher::Stop(std::chrono::milliseconds bound) {
     stopped_ = true;
     const auto deadline = std::chrono::steady_clock::now() + bound;
     Shared& shared = *shared_;
-    std::unique_lock<std::mutex> running(shared.lifecycle);
-    shared.stopping = true;
     {
         std::unique_lock<std::mutex> lock(shared.mutex);
         if (shared.connected) {
@@ -285,20 +314,15 @@ bool MqttPublisher::Stop(std::chrono::milliseconds bound) {
                 return !shared.offlineId || shared.offlineAcknowledged || !shared.connected;
             });
         }
+        shared.stopping = true;
     }
-    // Without the network thread the first attempt is still under way: it sees `stopping`
-    // and ends there.
-    const bool loopStarted = shared.loopStarted;
-    if (loopStarted) mosquitto_disconnect(shared.client);
-    running.unlock();
-    // The first attempt and mosquitto_loop_stop both wait for threads that may be inside a
-    // blocking connection attempt to a host that does not answer: wait for them on a helper,
-    // at most to the deadline.
+    shared.changed.notify_all();
+    // The network thread may be inside a blocking connection attempt to a host that does not
+    // answer: wait for it on a helper, at most to the deadline.
     auto ended = std::make_shared<std::promise<void>>();
     std::future<void> threadEnded = ended->get_future();
-    std::thread helper([kept = shared_, ended, loopStarted] {
-        kept->starter.join();
-        if (loopStarted) mosquitto_loop_stop(kept->client, false);
+    std::thread helper([kept = shared_, ended] {
+        kept->network.join();
         ended->set_value();
     });
     if (threadEnded.wait_until(deadline) == std::future_status::ready) {

@@ -1,7 +1,7 @@
 #pragma once
-// Readings, alarm states and Home Assistant discovery to an MQTT broker. libmosquitto's own
-// network thread does every network step, connecting and reconnecting by itself (backing off
-// from 1 s to 30 s); the calls below only hand a message over and return, so a broker that is
+// Readings, alarm states and Home Assistant discovery to an MQTT broker. The publisher's own
+// network thread does every network step, connecting and reconnecting (backing off from 1 s
+// to 30 s) and reporting each failed attempt, a TLS failure too; the calls below only hand a message over and return, so a broker that is
 // slow, down or unreachable never holds up the receive path, the journal or the GUI thread.
 //
 // After every (re)connect the discovery configs, "online" and the known alarm states are sent

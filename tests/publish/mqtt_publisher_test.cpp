@@ -286,6 +286,52 @@ TEST_F(TlsPublisherTest, ConnectsWhenTheCertificateVerifiesAgainstTheGivenCaFile
     EXPECT_TRUE(change->connected) << change->message;
 }
 
+// A broker whose certificate the client does not trust (its CA file names another one): an
+// error is reported, whether the broker is there at the first attempt or comes up only later
+// while the publisher retries, and no connection is ever made without verification.
+struct UntrustedCase {
+    const char* name;
+    bool brokerAtStart;
+};
+
+class UntrustedBrokerTest : public TlsPublisherTest,
+                            public ::testing::WithParamInterface<UntrustedCase> {};
+
+TEST_P(UntrustedBrokerTest, ReportsTheTlsFailureAndNeverConnects) {
+    ASSERT_FALSE(certificate_.empty());
+    ASSERT_TRUE(broker_.ready());
+    zek::test::ScratchFolder otherFolder;
+    const std::string other = SelfSignedCertificate(otherFolder);
+    ASSERT_FALSE(other.empty());
+    if (!GetParam().brokerAtStart) {
+        ASSERT_TRUE(broker_.Stop());
+    }
+    PublisherStart start = Start(other + ".crt");
+    ASSERT_TRUE(start.publisher) << start.error;
+    if (!GetParam().brokerAtStart) {
+        // Refused first: the broker is not there.
+        ASSERT_TRUE(changes_.WaitFor(1));
+        ASSERT_TRUE(broker_.Start());
+    }
+    const std::size_t expected = GetParam().brokerAtStart ? 1 : 2;
+    ASSERT_TRUE(changes_.WaitFor(expected));
+    const ConnectionChange change = changes_.All().back();
+    EXPECT_FALSE(change.connected);
+    EXPECT_NE(change.message.find("certyfikat brokera nie przeszedł weryfikacji"),
+              std::string::npos)
+        << change.message;
+    EXPECT_FALSE(start.publisher->Connected());
+    EXPECT_TRUE(start.publisher->Stop(MqttPublisher::kStopBound));
+    for (const ConnectionChange& each : changes_.All()) EXPECT_FALSE(each.connected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, UntrustedBrokerTest,
+                         ::testing::Values(UntrustedCase{"BrokerThereAtStart", true},
+                                           UntrustedCase{"BrokerUpWhileRetrying", false}),
+                         [](const ::testing::TestParamInfo<UntrustedCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST(TlsPublisher, AMissingCaFileStopsTheStart) {
     PublisherSettings settings;
     settings.broker = *ParseBrokerUrl("mqtts://127.0.0.1:1").url;
