@@ -26,6 +26,7 @@
 
 #include "e2e/emulator_process.h"
 #include "emulator/thermometer_record.h"
+#include "logger/logger_records.h"
 #include "support/child_process.h"
 #include "support/pty_pair.h"
 #include "support/scratch_folder.h"
@@ -35,6 +36,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using zek::test::ChildProcess;
+using zek::test::ExitedCleanly;
+using zek::test::Record;
 
 // Generous, for a loaded machine; a passing test never waits this long.
 constexpr auto kEventLimit = 20s;
@@ -109,21 +112,6 @@ std::vector<int> RecordNumbers(const std::string& journal) {
         numbers.push_back(std::stoi((*it)[1]));
     }
     return numbers;
-}
-
-bool ExitedCleanly(const std::optional<int>& status) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
-zek::emu::RecordContent Record(std::uint64_t sequence) {
-    zek::emu::RecordContent content;
-    content.sequence = sequence;
-    content.sinceStart = std::chrono::seconds(sequence);
-    for (std::size_t sensor = 0; sensor < content.readings.size(); ++sensor) {
-        content.readings[sensor] = -20.0 + 7.5 * static_cast<double>(sensor) +
-                                   0.1 * static_cast<double>(sequence);
-    }
-    return content;
 }
 
 // The measurement file bytes of a record: each field followed by ';'.

@@ -18,6 +18,7 @@
 
 #include "e2e/emulator_process.h"
 #include "emulator/thermometer_record.h"
+#include "logger/logger_records.h"
 #include "publish/json_reader.h"  // tests/publish
 #include "publish/mqtt_topics.h"
 #include "support/child_process.h"
@@ -34,6 +35,8 @@ using zek::publish::AvailabilityTopic;
 using zek::publish::SensorDiscoveryTopic;
 using zek::publish::StateTopic;
 using zek::test::ChildProcess;
+using zek::test::ExitedCleanly;
+using zek::test::Record;
 using zek::test::MqttSubscriber;
 
 // Generous, for a loaded machine; a passing test never waits this long.
@@ -44,24 +47,9 @@ constexpr auto kGlance = 20ms;
 constexpr const char* kNode = "pracownia_2";
 constexpr int kSensors = 8;
 
-// Record 1 of Record(): each sensor's reading as the thermometer sends it (one decimal).
+// Record 1: each sensor's reading as the thermometer sends it (one decimal).
 const std::vector<std::string> kFirstRecordTexts = {"-19.9", "-12.4", "-4.9", "2.6",
                                                     "10.1",  "17.6",  "25.1", "32.6"};
-
-zek::emu::RecordContent Record(std::uint64_t sequence) {
-    zek::emu::RecordContent content;
-    content.sequence = sequence;
-    content.sinceStart = std::chrono::seconds(sequence);
-    for (std::size_t sensor = 0; sensor < content.readings.size(); ++sensor) {
-        content.readings[sensor] = -20.0 + 7.5 * static_cast<double>(sensor) +
-                                   0.1 * static_cast<double>(sequence);
-    }
-    return content;
-}
-
-bool ExitedCleanly(const std::optional<int>& status) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
 
 std::uintmax_t JournalBytes(const fs::path& folder) {
     std::uintmax_t bytes = 0;
