@@ -1,5 +1,6 @@
 #include "measure/csv_export.h"
 
+#include <charconv>
 #include <optional>
 
 #include "measure/record_labels.h"
@@ -8,17 +9,11 @@
 namespace zek::measure {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr char kFieldSeparator = ';';
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kTemperatureUnitTitle = " [\xC2\xB0"
-                                                   "C]";
 constexpr std::size_t kFirstTemperatureColumn = 2;
 constexpr std::size_t kNumberColumn = 0;
 constexpr std::size_t kTimeColumn = 1;
 
 constexpr char kDecimalPoint = '.';
-constexpr char kDecimalComma = ',';
 // The units a thermometer writes after a temperature.
 constexpr std::string_view kUnits[] = {"'C", "\xB0"
                                              "C"};
@@ -118,9 +113,9 @@ bool IsNoReading(std::string_view value) {
     return value.find_first_not_of('-') == std::string_view::npos;
 }
 
-bool AppendTemperature(std::string& out, std::string_view value) {
+TemperatureCell ReadTemperatureValue(std::string_view value) {
     DropUnit(value);
-    if (IsNoReading(value)) return true;  // an empty field
+    if (IsNoReading(value)) return {TemperatureCell::Kind::NoReading, false, {}, {}};
 
     const char sign = value.front();
     if (sign == '-' || sign == '+') {
@@ -132,21 +127,24 @@ bool AppendTemperature(std::string& out, std::string_view value) {
     if (!value.empty() && value.front() == kDecimalPoint) {
         value.remove_prefix(1);
         fraction = TakeDigits(value);
-        if (fraction.empty()) return false;
+        if (fraction.empty()) return {};
     }
-    if (whole.empty() || !value.empty()) return false;
-    // The digits stand together in the cell, the point between them.
-    const std::string_view digits =
-        fraction.empty() ? whole
-                         : std::string_view(whole.data(),
-                                            static_cast<std::size_t>(fraction.data() +
-                                                                     fraction.size() - whole.data()));
-    if (!KeptExactly(digits)) return false;
-    if (sign == '-') out += '-';
-    out += whole;
-    if (!fraction.empty()) {
-        out += kDecimalComma;
-        out += fraction;
+    if (whole.empty() || !value.empty()) return {};
+    const TemperatureCell number{TemperatureCell::Kind::Number, sign == '-', whole, fraction};
+    if (!KeptExactly(number.Digits())) return {};
+    return number;
+}
+
+bool AppendTemperature(std::string& out, std::string_view value) {
+    const TemperatureCell temperature = ReadTemperatureValue(value);
+    if (temperature.kind != TemperatureCell::Kind::Number) {
+        return temperature.kind == TemperatureCell::Kind::NoReading;  // an empty field
+    }
+    if (temperature.negative) out += '-';
+    out += temperature.whole;
+    if (!temperature.fraction.empty()) {
+        out += kCsvDecimalComma;
+        out += temperature.fraction;
     }
     return true;
 }
@@ -164,12 +162,44 @@ bool AppendReadField(std::string& out, std::size_t column, std::string_view cell
     }
 }
 
-void AppendText(std::string& out, std::string_view cell) {
+void AppendField(std::string& out, std::size_t column, std::string_view cell) {
+    if (!cell.empty() && !AppendReadField(out, column, cell)) {
+        AppendCsvText(out, cell, CsvTextBytes::DeviceCodePage);
+    }
+}
+
+}  // namespace
+
+std::string_view TemperatureCell::Digits() const {
+    // The digits stand together in the cell, the point between them.
+    if (fraction.empty()) return whole;
+    return std::string_view(
+        whole.data(), static_cast<std::size_t>(fraction.data() + fraction.size() - whole.data()));
+}
+
+std::optional<double> TemperatureCell::Value() const {
+    if (kind != Kind::Number) return std::nullopt;
+    const std::string_view digits = Digits();
+    double magnitude = 0;
+    // The reading let only digits and one point through, which from_chars always takes.
+    std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    return negative ? -magnitude : magnitude;
+}
+
+TemperatureCell ReadTemperatureCell(std::size_t column, std::string_view cell) {
+    if (column < kFirstTemperatureColumn || column >= kColumns) return {};
+    const std::optional<std::string_view> value = ValueAfterLabel(column, cell);
+    return value ? ReadTemperatureValue(*value) : TemperatureCell{};
+}
+
+void AppendCsvText(std::string& out, std::string_view text, CsvTextBytes bytes) {
     out += kQuote;
-    if (kFormulaStarts.find(cell.front()) != std::string_view::npos) out += kTextMark;
-    for (const char c : cell) {
+    if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos) {
+        out += kTextMark;
+    }
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
+        if (byte >= 0x80 && bytes == CsvTextBytes::DeviceCodePage) {
             // The character of the same number (ISO 8859-1), in UTF-8.
             out += static_cast<char>(0xC0 | (byte >> 6));
             out += static_cast<char>(0x80 | (byte & 0x3F));
@@ -181,12 +211,6 @@ void AppendText(std::string& out, std::string_view cell) {
     out += kQuote;
 }
 
-void AppendField(std::string& out, std::size_t column, std::string_view cell) {
-    if (!cell.empty() && !AppendReadField(out, column, cell)) AppendText(out, cell);
-}
-
-}  // namespace
-
 std::string CsvField(std::size_t column, std::string_view cell) {
     std::string field;
     AppendField(field, column, cell);
@@ -194,22 +218,22 @@ std::string CsvField(std::size_t column, std::string_view cell) {
 }
 
 std::string SerializeTableAsCsv(const MeasurementTable& table) {
-    std::string csv(kByteOrderMark);
+    std::string csv(kCsvByteOrderMark);
     // A row of thermometer cells makes some 60 bytes.
     constexpr std::size_t kTypicalRowBytes = 64;
     csv.reserve(csv.size() + (table.RowCount() + 1) * kTypicalRowBytes);
     for (std::size_t column = 0; column < kColumns; ++column) {
-        if (column > 0) csv += kFieldSeparator;
+        if (column > 0) csv += kCsvFieldSeparator;
         csv += columnTitles[column];
-        if (column >= kFirstTemperatureColumn) csv += kTemperatureUnitTitle;
+        if (column >= kFirstTemperatureColumn) csv += kCsvTemperatureUnitTitle;
     }
-    csv += kLineEnd;
+    csv += kCsvLineEnd;
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         for (std::size_t column = 0; column < kColumns; ++column) {
-            if (column > 0) csv += kFieldSeparator;
+            if (column > 0) csv += kCsvFieldSeparator;
             AppendField(csv, column, table.Cell(row, column));
         }
-        csv += kLineEnd;
+        csv += kCsvLineEnd;
     }
     return csv;
 }

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "measure/measurement_table.h"
@@ -36,6 +37,10 @@ JournalPlace JournalPlaceFromEnvironment();
 // "sesja-YYYY-MM-DD_HH-MM-SS.txt" at the given local time; a later `sequence` (1, 2, ...)
 // adds "_2", "_3", ... for a session begun in the same second as one already on disk.
 std::string SessionFileName(const std::tm& localTime, unsigned sequence = 0);
+
+// A file kept beside a session's journal: the journal's path with its ".txt" ending replaced
+// by `ending` (a path without that ending gets `ending` added).
+std::string SessionCompanionPath(const std::string& journalPath, std::string_view ending);
 
 // A new journal file, open for appending and locked, so that another start of the program
 // sees the session as running. Never an existing file, never through a symbolic link.

@@ -11,11 +11,12 @@ declare -A allowed=(
     [link]="serial"
     [measure]=""
     [chart]="measure"
-    [program]="link measure chart serial"
-    [ui]="program link measure chart serial"
-    [app]="ui program link measure chart serial"
+    [alarm]="measure"
+    [program]="link measure chart alarm serial"
+    [ui]="program link measure chart alarm serial"
+    [app]="ui program link measure chart alarm serial"
 )
-plain=" serial link measure chart "
+plain=" serial link measure chart alarm "
 
 status=0
 for dir in "$src"/*/; do
