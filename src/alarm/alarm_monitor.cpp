@@ -19,7 +19,10 @@ AlarmMonitor::AlarmMonitor()
 
 LimitsChange AlarmMonitor::SetLimits(std::size_t sensor, const SensorLimits& limits) {
     LimitsChange change{FindLimitsProblems(limits), {}};
-    if (change.Taken()) sensors_[sensor].SetLimits(limits, change.events);
+    if (!change.Taken()) return change;
+    sensors_[sensor].SetLimits(limits, change.events);
+    anyWatched_ = false;
+    for (const SensorAlarm& alarm : sensors_) anyWatched_ |= alarm.Limits().WatchesAnything();
     return change;
 }
 
@@ -27,6 +30,7 @@ std::vector<AlarmEvent> AlarmMonitor::OnRecord(const measure::PackedRow& record,
     lastHeard_ = now;
     silent_ = false;
     std::vector<AlarmEvent> events;
+    if (!anyWatched_) return events;
     for (std::size_t sensor = 0; sensor < sensors_.size(); ++sensor) {
         SensorAlarm& alarm = sensors_[sensor];
         if (!alarm.Limits().WatchesAnything()) continue;

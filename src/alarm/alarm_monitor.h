@@ -65,6 +65,8 @@ public:
 
 private:
     std::array<SensorAlarm, measure::kSensorCount> sensors_;
+    // Most users watch nothing; their records then cost no reading at all.
+    bool anyWatched_ = false;
     bool linkUp_ = false;
     bool silent_ = false;
     AlarmTime lastHeard_{};

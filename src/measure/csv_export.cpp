@@ -1,6 +1,8 @@
 #include "measure/csv_export.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "measure/record_labels.h"
@@ -25,19 +27,20 @@ constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 constexpr char kQuote = '"';
 constexpr char kTextMark = '\'';
 
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
+// The C white space, " \t\n\v\f\r", by a test per byte: the alarms read every watched cell
+// of every record this way, and a search in a set of characters costs a call per byte.
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void SkipWhiteSpace(std::string_view& text) {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+    while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    SkipWhiteSpace(text);
+    while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 // The leading run of digits, taken off `text`.
@@ -110,33 +113,36 @@ void DropUnit(std::string_view& value) {
 }
 
 bool IsNoReading(std::string_view value) {
-    return value.find_first_not_of('-') == std::string_view::npos;
+    return std::all_of(value.begin(), value.end(), [](char c) { return c == '-'; });
 }
 
-TemperatureCell ReadTemperatureValue(std::string_view value) {
+// Fills `cell`, which is Other until proven otherwise, in place: the alarms read every watched
+// cell of every record, and copying a returned result out cost more than reading it.
+void ReadTemperatureValue(std::string_view value, TemperatureCell& cell) {
     DropUnit(value);
-    if (IsNoReading(value)) return {TemperatureCell::Kind::NoReading, false, {}, {}};
-
-    const char sign = value.front();
-    if (sign == '-' || sign == '+') {
+    if (IsNoReading(value)) {
+        cell.kind = TemperatureCell::Kind::NoReading;
+        return;
+    }
+    cell.negative = value.front() == '-';
+    if (cell.negative || value.front() == '+') {
         value.remove_prefix(1);
         SkipWhiteSpace(value);
     }
-    const std::string_view whole = TakeDigits(value);
-    std::string_view fraction;
+    cell.whole = TakeDigits(value);
     if (!value.empty() && value.front() == kDecimalPoint) {
         value.remove_prefix(1);
-        fraction = TakeDigits(value);
-        if (fraction.empty()) return {};
+        cell.fraction = TakeDigits(value);
+        if (cell.fraction.empty()) return;
     }
-    if (whole.empty() || !value.empty()) return {};
-    const TemperatureCell number{TemperatureCell::Kind::Number, sign == '-', whole, fraction};
-    if (!KeptExactly(number.Digits())) return {};
-    return number;
+    if (!cell.whole.empty() && value.empty() && KeptExactly(cell.Digits())) {
+        cell.kind = TemperatureCell::Kind::Number;
+    }
 }
 
 bool AppendTemperature(std::string& out, std::string_view value) {
-    const TemperatureCell temperature = ReadTemperatureValue(value);
+    TemperatureCell temperature;
+    ReadTemperatureValue(value, temperature);
     if (temperature.kind != TemperatureCell::Kind::Number) {
         return temperature.kind == TemperatureCell::Kind::NoReading;  // an empty field
     }
@@ -178,18 +184,29 @@ std::string_view TemperatureCell::Digits() const {
 }
 
 std::optional<double> TemperatureCell::Value() const {
-    if (kind != Kind::Number) return std::nullopt;
-    const std::string_view digits = Digits();
-    double magnitude = 0;
-    // The reading let only digits and one point through, which from_chars always takes.
-    std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    // A Number has at most kSpreadsheetDigits significant digits, an integer a double holds
+    // exactly, and the powers of ten below are exact as well: one correctly rounded division
+    // gives the double nearest the decimal, as a full conversion would, at a fraction of its
+    // cost. The alarms convert every watched cell of every record.
+    constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (kind != Kind::Number || fraction.size() >= kPowersOfTen.size()) return std::nullopt;
+    std::uint64_t mantissa = 0;
+    for (const char c : whole) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    for (const char c : fraction) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction.size()];
     return negative ? -magnitude : magnitude;
 }
 
 TemperatureCell ReadTemperatureCell(std::size_t column, std::string_view cell) {
-    if (column < kFirstTemperatureColumn || column >= kColumns) return {};
-    const std::optional<std::string_view> value = ValueAfterLabel(column, cell);
-    return value ? ReadTemperatureValue(*value) : TemperatureCell{};
+    TemperatureCell temperature;
+    if (column >= kFirstTemperatureColumn && column < kColumns) {
+        if (const std::optional<std::string_view> value = ValueAfterLabel(column, cell)) {
+            ReadTemperatureValue(*value, temperature);
+        }
+    }
+    return temperature;
 }
 
 void AppendCsvText(std::string& out, std::string_view text, CsvTextBytes bytes) {

@@ -60,6 +60,7 @@ std::string CsvField(std::size_t column, std::string_view cell);
 struct TemperatureCell {
     enum class Kind { Other, NoReading, Number };
     Kind kind = Kind::Other;
+    // Of a Number:
     bool negative = false;
     std::string_view whole;     // the digits before the point
     std::string_view fraction;  // the digits after it; empty without a point

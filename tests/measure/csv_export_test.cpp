@@ -141,7 +141,10 @@ TEST(TemperatureCellReading, GivesTheNumberOfTheExportsField) {
                                       {"T1=- 1.7'C", -1.7},
                                       {"T1=+ 0.0'C", 0.0},
                                       {"T1=- 0.0'C", 0.0},
-                                      {"T1=21'C", 21.0}}) {
+                                      {"T1=21'C", 21.0},
+                                      {"T1=- 0.1'C", -0.1},
+                                      {"T1=123456.7890123", 123456.7890123},
+                                      {"T1=0.0000000000003", 0.0000000000003}}) {
         EXPECT_EQ(ReadTemperatureCell(2, cell).Value(), value) << cell;
     }
     EXPECT_EQ(ReadTemperatureCell(2, "T1=-----'C").kind, TemperatureCell::Kind::NoReading);
