@@ -26,7 +26,7 @@ void AppendTemperature(std::string& line, const std::optional<double>& value) {
 }  // namespace
 
 std::string EventsFilePath(const std::string& journalPath) {
-    return measure::SessionCompanionPath(journalPath, kEventsFileEnding);
+    return measure::SessionCompanionPath(journalPath, measure::kEventsFileEnding);
 }
 
 std::string EventsFileStart() {

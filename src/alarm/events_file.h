@@ -10,9 +10,6 @@
 
 namespace zek::alarm {
 
-// The ending that takes the place of the journal's ".txt".
-inline constexpr std::string_view kEventsFileEnding = ".zdarzenia.csv";
-
 // "sesja-YYYY-MM-DD_HH-MM-SS.zdarzenia.csv" beside "sesja-YYYY-MM-DD_HH-MM-SS.txt".
 std::string EventsFilePath(const std::string& journalPath);
 

@@ -69,9 +69,7 @@ void SensorAlarm::OnNumber(double value, AlarmTime now, std::vector<AlarmEvent>&
 }
 
 void SensorAlarm::CountTowardsAlarm(double value, AlarmTime now, std::vector<AlarmEvent>& out) {
-    std::optional<AlarmKind> past;
-    if (limits_.high && value > *limits_.high) past = AlarmKind::Over;
-    if (limits_.low && value < *limits_.low) past = AlarmKind::Under;
+    const std::optional<AlarmKind> past = PastLimit(limits_, value);
     if (!past) {
         run_.reset();
         return;

@@ -4,6 +4,12 @@
 
 namespace zek::alarm {
 
+std::optional<AlarmKind> PastLimit(const SensorLimits& limits, double value) {
+    if (limits.high && value > *limits.high) return AlarmKind::Over;
+    if (limits.low && value < *limits.low) return AlarmKind::Under;
+    return std::nullopt;
+}
+
 std::vector<LimitsProblem> FindLimitsProblems(const SensorLimits& limits) {
     std::vector<LimitsProblem> problems;
     // Infinity and NaN compare in ways that would make every check below pass or fail alike.

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "alarm/alarm_event.h"
+
 namespace zek::alarm {
 
 inline constexpr double kDefaultHysteresis = 0.5;  // °C
@@ -21,6 +23,10 @@ struct SensorLimits {
 
     bool WatchesAnything() const { return low.has_value() || high.has_value(); }
 };
+
+// Which limit `value` is past, strictly: Over above `high`, Under below `low`; nothing inside
+// the range. The table's cell colours use it as it is; the alarms add the delay and hysteresis.
+std::optional<AlarmKind> PastLimit(const SensorLimits& limits, double value);
 
 // The field of the limits a problem belongs to, so that it can be told next to it.
 enum class LimitsField { Low, High, Hysteresis, Delay };

@@ -236,7 +236,7 @@ std::size_t TidySessions(const std::string& folder, std::size_t kept) {
         }
         if (::unlink(session.path.c_str()) != 0) continue;
         ++deleted;
-        for (const std::string_view ending : {kFinishedEnding, kOfferedEnding}) {
+        for (const std::string_view ending : {kFinishedEnding, kOfferedEnding, kEventsFileEnding}) {
             ::unlink(SessionCompanionPath(session.path, ending).c_str());
         }
     }

@@ -52,6 +52,15 @@ TEST_P(SensorLimitsTest, FindsWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(Limits, SensorLimitsTest, testing::ValuesIn(kCases),
                          measure::test::CaseName());
 
+TEST(SensorLimits, PastLimitIsStrictlyOutsideTheRange) {
+    const SensorLimits fridge{2.0, 8.0};
+    EXPECT_EQ(PastLimit(fridge, 8.1), AlarmKind::Over);
+    EXPECT_EQ(PastLimit(fridge, 8.0), std::nullopt);
+    EXPECT_EQ(PastLimit(fridge, 2.0), std::nullopt);
+    EXPECT_EQ(PastLimit(fridge, 1.9), AlarmKind::Under);
+    EXPECT_EQ(PastLimit(SensorLimits{}, -1000.0), std::nullopt);
+}
+
 TEST(SensorLimitsProblem, IsToldNextToItsField) {
     EXPECT_EQ(FieldOf(LimitsProblem::LowNotBelowHigh), LimitsField::High);
     EXPECT_EQ(FieldOf(LimitsProblem::HysteresisNotBelowRange), LimitsField::Hysteresis);
