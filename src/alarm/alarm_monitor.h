@@ -36,7 +36,8 @@ struct LimitsChange {
 };
 
 // The alarms of the thermometer's sensors, fed the live records and the passing of time; a
-// loaded file is never fed. Each call returns the events it caused, in order.
+// loaded file is never fed. Each call returns the events it caused, in order. A sensor is
+// numbered from 0 (T1) to kSensorCount - 1.
 class AlarmMonitor {
 public:
     AlarmMonitor();

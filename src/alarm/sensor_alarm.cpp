@@ -13,7 +13,9 @@ namespace {
 constexpr double kThresholdSteps = 1e6;  // per °C
 
 double Threshold(double computed) {
-    return std::round(computed * kThresholdSteps) / kThresholdSteps;
+    const double steps = computed * kThresholdSteps;
+    // A limit so far out that the steps overflow is far beyond any millionth anyway.
+    return std::isfinite(steps) ? std::round(steps) / kThresholdSteps : computed;
 }
 
 }  // namespace

@@ -171,5 +171,19 @@ TEST_P(SensorAlarmSequence, GivesTheseEvents) {
 INSTANTIATE_TEST_SUITE_P(Sequences, SensorAlarmSequence, testing::ValuesIn(Cases()),
                          measure::test::CaseName());
 
+// A limit near the largest double: its alarm still ends only back below it.
+TEST(SensorAlarmFarOut, EndsOnlyBelowTheLimit) {
+    SensorAlarm alarm(0);
+    std::vector<AlarmEvent> events;
+    alarm.SetLimits(Limits(std::nullopt, 1e303), events);
+    alarm.OnNumber(2e303, At(0), events);
+    alarm.OnNumber(2e303, At(1), events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, EventKind::Started);
+    alarm.OnNumber(0.0, At(2), events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].event, EventKind::Ended);
+}
+
 }  // namespace
 }  // namespace zek::alarm::test
