@@ -1,6 +1,7 @@
 // Figures for the alarms: the time the check of one record takes on the GUI thread, beside the
 // tick's own work on that record (its bytes parsed into a row of the table), with no sensor,
-// one and all eight watched, in range and with every watched sensor in alarm.
+// one and all eight watched, in range and with every watched sensor in alarm; and what that
+// check takes of one processor core while the thermometer sends at the full line rate.
 //
 // Usage: alarm_bench
 
@@ -21,6 +22,9 @@ using zek::bench::Record;
 namespace alarm = zek::alarm;
 namespace measure = zek::measure;
 using Clock = std::chrono::steady_clock;
+
+// 19200 baud, 8N1: the most bytes a second the thermometer can send.
+constexpr double kLineBytesPerSecond = 19200.0 / 10;
 
 // Records per timed batch: one record alone is below the clock's resolution.
 constexpr std::size_t kBatch = 64;
@@ -83,11 +87,16 @@ int main() {
         {"all 8 watched, in range", 8, inRange},
         {"all 8 watched, every one in alarm", 8, allOver},
     };
-    std::printf("GUI thread per record (median of %d batches of %zu records)\n", kRepeats, kBatch);
+    const double recordsPerSecond = kLineBytesPerSecond / static_cast<double>(Record(1).size());
+    std::printf(
+        "GUI thread per record (median of %d batches of %zu records); share: of one core"
+        " at the line rate, %.1f records/s\n",
+        kRepeats, kBatch, recordsPerSecond);
     for (const Watch& watch : watches) {
         const Cost cost = MeasurePerRecord(watch);
-        std::printf("parse %7.1f ns, alarm check %6.1f ns, check / parse %6.2f %%\n", cost.parseNs,
-                    cost.alarmNs, 100.0 * cost.alarmNs / cost.parseNs);
+        std::printf("parse %6.1f ns, alarm check %6.1f ns, check / parse %6.2f %%, share %.5f %%\n",
+                    cost.parseNs, cost.alarmNs, 100.0 * cost.alarmNs / cost.parseNs,
+                    100.0 * cost.alarmNs * 1e-9 * recordsPerSecond);
     }
     return 0;
 }
