@@ -18,19 +18,14 @@ struct AlarmEvent {
     std::size_t sensor = 0;  // 0 for T1 .. 7 for T8
     EventKind event = EventKind::Started;
     AlarmKind alarm = AlarmKind::Over;
-    // The value that started or ended the alarm; none for no data and acknowledgements.
+    // The value that started or ended the alarm; none for a start of no data and for an
+    // acknowledgement.
     std::optional<double> value;
     // The limit of an over or under alarm; none for no data.
     std::optional<double> limit;
     // The "N:" cell of the record behind the event, as received; empty when no record is
     // behind it (a silence, an acknowledgement, a change of limits).
     std::string recordNumberCell;
-
-    bool operator==(const AlarmEvent& other) const {
-        return sensor == other.sensor && event == other.event && alarm == other.alarm &&
-               value == other.value && limit == other.limit &&
-               recordNumberCell == other.recordNumberCell;
-    }
 };
 
 // The user's name of the no-data alarm, in the status line and in the events file.
