@@ -12,12 +12,13 @@ declare -A allowed=(
     [measure]=""
     [chart]="measure"
     [settings]="measure"
-    [program]="link measure chart settings serial"
-    [ui]="program link measure chart settings serial"
-    [app]="ui program link measure chart settings serial"
+    [alarm]="measure"
+    [program]="link measure chart settings alarm serial"
+    [ui]="program link measure chart settings alarm serial"
+    [app]="ui program link measure chart settings alarm serial"
     [logger]="link measure serial"
 )
-plain=" serial link measure chart settings logger "
+plain=" serial link measure chart settings alarm logger "
 
 status=0
 for dir in "$src"/*/; do
