@@ -11,6 +11,7 @@
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
 #include "serial/port_registry.h"
+#include "settings/settings_file.h"
 
 namespace zek::logger {
 namespace {
@@ -32,7 +33,8 @@ ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& 
       log_(log),
       place_(options.journalDir ? measure::JournalPlace{true, *options.journalDir}
                                 : measure::JournalPlaceFromEnvironment()),
-      recorder_([this] { return place_; }) {}
+      recorder_([this] { return place_; }),
+      alarms_(recorder_, [this](const std::string& line) { Log(line); }) {}
 
 ThermometerLogger::~ThermometerLogger() { StopWorker(); }
 
@@ -89,9 +91,7 @@ bool ThermometerLogger::Prepare() {
         output_ = OutputWriter(*options_.output);
         Log("rekordy dopisywane też do pliku " + *options_.output);
     }
-    // The settings file's place is kept for the settings reader; its names and limits are
-    // read here, before the first record.
-    if (options_.config) Log("plik ustawień: " + *options_.config);
+    ReadSettings();
     // --port names the one device: the port registry then holds it alone, as COM1, so the
     // worker opens it again by the same path whatever it points to after a replug.
     if (options_.port && ::setenv(serial::kPortsVariable, options_.port->c_str(), 1) != 0) {
@@ -99,6 +99,33 @@ bool ThermometerLogger::Prepare() {
         return false;
     }
     return true;
+}
+
+// The names and alarm limits, before the first record. A file that cannot be read is no
+// reason not to measure: the logger then measures without them.
+void ThermometerLogger::ReadSettings() {
+    const std::string path =
+        options_.config ? *options_.config : settings::SettingsPathFromEnvironment();
+    if (path.empty()) {
+        Log("brak pliku ustawień (nie ustawiono HOME): pomiary bez nazw czujników i alarmów");
+        return;
+    }
+    const settings::LoadedSettings loaded = settings::LoadSettingsFile(path);
+    if (loaded.unreadable) {
+        Log("nie można odczytać pliku ustawień " + path + ": " +
+            std::strerror(loaded.systemError) + "; pomiary bez nazw czujników i alarmów");
+        return;
+    }
+    if (loaded.original.empty() && ::access(path.c_str(), F_OK) != 0) {
+        Log("brak pliku ustawień " + path + ": pomiary bez nazw czujników i alarmów");
+        return;
+    }
+    Log("plik ustawień: " + path);
+    for (const settings::LineProblem& problem : loaded.problems) {
+        Log("plik ustawień " + path + ", wiersz " + std::to_string(problem.line) + ": " +
+            settings::LineFaultText(problem.fault) + "; pominięty");
+    }
+    alarms_.Configure(loaded.settings);
 }
 
 void ThermometerLogger::Tick(Clock::time_point now) {
@@ -117,6 +144,7 @@ void ThermometerLogger::Tick(Clock::time_point now) {
     if (nextSearch_ && now >= *nextSearch_) BeginSearch(now);
     ProcessReceived();
     WatchPort(now);
+    alarms_.Tick(now);
     if (nextTrigger_ && now >= *nextTrigger_) {
         if (portSeenOpen_) link_.QueueTrigger();
         nextTrigger_ = now + std::chrono::seconds(*options_.intervalSeconds);
@@ -143,6 +171,7 @@ void ThermometerLogger::WatchPort(Clock::time_point now) {
         searchFoundNothing_ = false;
         Log((everOpen_ ? "urządzenie znów dostępne: " : "port otwarty: ") + PortName());
         everOpen_ = true;
+        alarms_.PortOpened(now);
         if (options_.intervalSeconds) nextTrigger_ = now;
         return;
     }
@@ -165,9 +194,9 @@ void ThermometerLogger::ProcessReceived() {
 }
 
 void ThermometerLogger::HandOver(std::size_t records) {
-    // The one place new records go on from: the journal, the --output file, and the alarm
-    // monitor once the alarms are wired in.
+    // The one place new records go on from: the journal, the --output file and the alarms.
     recorder_.RecordsStored(table_, records);
+    alarms_.RecordsStored(table_, records, Clock::now());
     if (output_) {
         std::string bytes = output_->SpareBuffer();
         measure::AppendLatestRecords(table_, records, bytes);

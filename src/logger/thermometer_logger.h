@@ -1,8 +1,7 @@
 #pragma once
 // The logger's main loop: it finds (or opens) the thermometer's port, runs the core's receive
 // worker on a thread of its own, and at every tick parses what arrived and hands the new
-// records on: to the session journal, to the --output file, and (once the alarms come) to the
-// alarm monitor. It watches the port, searches or waits again after a loss, asks for
+// records on: to the session journal, to the --output file and to the alarms. It watches the port, searches or waits again after a loss, asks for
 // measurements with --interval and ends on a stop signal.
 
 #include <chrono>
@@ -15,6 +14,7 @@
 #include "link/discovery.h"
 #include "link/link_shared.h"
 #include "link/receive_worker.h"
+#include "logger/logger_alarms.h"
 #include "logger/logger_options.h"
 #include "logger/output_file.h"
 #include "logger/service_notifier.h"
@@ -45,6 +45,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool Prepare();
+    void ReadSettings();
     void Tick(Clock::time_point now);
     void BeginSearch(Clock::time_point when);
     void WatchPort(Clock::time_point now);
@@ -72,6 +73,7 @@ private:
     link::LinkShared link_;
     measure::MeasurementTable table_;
     measure::SessionRecorder recorder_;
+    LoggerAlarms alarms_;
     // The --output file's writer; none without the option.
     std::unique_ptr<measure::JournalWriter> output_;
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +174,28 @@ TEST(Settings, LimitsTakenAwayAreWrittenBackAsDefaults) {
     EXPECT_EQ(document.Serialize().substr(0, document.Serialize().find("[sensor2]")),
               "[sensor1]\nlow=\nhigh=\nhysteresis=0.5\ndelay=0.0\nname=\nshown=0\n\n");
     EXPECT_EQ(Read(document.Serialize(), problems).limits[0], alarm::SensorLimits{});
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST(Settings, TheLoggerPackagesExampleReadsWithoutProblems) {
+    std::ifstream in(ZEK_LOGGER_EXAMPLE_SETTINGS, std::ios::binary);
+    ASSERT_TRUE(in) << ZEK_LOGGER_EXAMPLE_SETTINGS;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<LineProblem> problems;
+    const Settings settings = Read(bytes, problems);
+    EXPECT_TRUE(problems.empty());
+    for (const alarm::SensorLimits& limits : settings.limits) {
+        EXPECT_FALSE(limits.WatchesAnything()) << "a new service raises no alarm of its own";
+    }
+    // Its example, once its comment marks are taken away, is read as it says.
+    const std::string example = "[sensor1]\nname=Zamrażarka\nlow=-25.0\nhigh=-15.0\ndelay=60\n";
+    std::string uncommented;
+    std::istringstream lines(bytes.substr(bytes.find(";   [sensor1]")));
+    for (std::string line; std::getline(lines, line) && line.rfind(";   ", 0) == 0;) {
+        uncommented += line.substr(4) + "\n";
+    }
+    EXPECT_EQ(uncommented, example);
+    EXPECT_EQ(Read(example, problems).limits[0], (alarm::SensorLimits{-25.0, -15.0, 0.5, 60.0}));
     EXPECT_TRUE(problems.empty());
 }
 

@@ -16,7 +16,7 @@ declare -A allowed=(
     [program]="link measure chart settings alarm serial"
     [ui]="program link measure chart settings alarm serial"
     [app]="ui program link measure chart settings alarm serial"
-    [logger]="link measure serial"
+    [logger]="link measure serial settings alarm"
 )
 plain=" serial link measure chart settings alarm logger "
 
