@@ -18,6 +18,7 @@
 #include "publish/node_name.h"
 #include "publish/password_file_check.h"
 #include "serial/port_registry.h"
+#include "settings/settings_file.h"
 
 namespace zek::logger {
 namespace {
@@ -42,7 +43,8 @@ ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& 
       log_(log),
       place_(options.journalDir ? measure::JournalPlace{true, *options.journalDir}
                                 : measure::JournalPlaceFromEnvironment()),
-      recorder_([this] { return place_; }) {}
+      recorder_([this] { return place_; }),
+      alarms_(recorder_, [this](const std::string& line) { Log(line); }) {}
 
 ThermometerLogger::~ThermometerLogger() { StopWorker(); }
 
@@ -110,26 +112,37 @@ std::optional<int> ThermometerLogger::Prepare() {
     return std::nullopt;
 }
 
+// The names, alarm limits and broker, before the first record: the file is read once. A file
+// that cannot be read is no reason not to measure: the logger then measures without them.
 void ThermometerLogger::LoadSettings() {
     const std::string path =
         options_.config ? *options_.config : settings::SettingsPathFromEnvironment();
-    if (path.empty()) return;
+    if (path.empty()) {
+        Log("brak pliku ustawień (nie ustawiono HOME): pomiary bez nazw czujników i alarmów");
+        return;
+    }
     const settings::LoadedSettings loaded = settings::LoadSettingsFile(path);
-    settings_ = loaded.settings;
-    Log("plik ustawień: " + path);
     if (loaded.unreadable) {
         Log("nie można odczytać pliku ustawień " + path + ": " +
-            std::strerror(loaded.systemError));
+            std::strerror(loaded.systemError) + "; pomiary bez nazw czujników i alarmów");
+        return;
     }
+    if (loaded.original.empty() && ::access(path.c_str(), F_OK) != 0) {
+        Log("brak pliku ustawień " + path + ": pomiary bez nazw czujników i alarmów");
+        return;
+    }
+    settings_ = loaded.settings;
+    Log("plik ustawień: " + path);
     for (const settings::LineProblem& problem : loaded.problems) {
-        Log("plik ustawień " + path + ", wiersz " + std::to_string(problem.line) +
-            ": nieczytelny, pominięty");
+        Log("plik ustawień " + path + ", wiersz " + std::to_string(problem.line) + ": " +
+            settings::LineFaultText(problem.fault) + "; pominięty");
     }
     // Only a password the file holds makes its permissions matter.
     const auto broker = publish::ParseBrokerUrl(settings_.mqtt.url);
     if (broker.url && broker.url->password) {
         if (const auto warning = publish::PasswordFileWarning(path)) Log(*warning);
     }
+    alarms_.Configure(settings_);
 }
 
 std::optional<int> ThermometerLogger::StartPublisher() {
@@ -179,6 +192,7 @@ void ThermometerLogger::Tick(Clock::time_point now) {
     ProcessReceived();
     LogConnectionChanges();
     WatchPort(now);
+    alarms_.Tick(now);
     if (nextTrigger_ && now >= *nextTrigger_) {
         if (portSeenOpen_) link_.QueueTrigger();
         nextTrigger_ = now + std::chrono::seconds(*options_.intervalSeconds);
@@ -205,6 +219,7 @@ void ThermometerLogger::WatchPort(Clock::time_point now) {
         searchFoundNothing_ = false;
         Log((everOpen_ ? "urządzenie znów dostępne: " : "port otwarty: ") + PortName());
         everOpen_ = true;
+        alarms_.PortOpened(now);
         if (options_.intervalSeconds) nextTrigger_ = now;
         return;
     }
@@ -227,9 +242,10 @@ void ThermometerLogger::ProcessReceived() {
 }
 
 void ThermometerLogger::HandOver(std::size_t records) {
-    // The one place new records go on from: the journal, the --output file, the publisher,
-    // standard output, and the alarm monitor once the alarms are wired in.
+    // The one place new records go on from: the journal, the alarms, the --output file, the
+    // publisher and standard output.
     recorder_.RecordsStored(table_, records);
+    alarms_.RecordsStored(table_, records, Clock::now());
     if (output_) {
         std::string bytes = output_->SpareBuffer();
         measure::AppendLatestRecords(table_, records, bytes);

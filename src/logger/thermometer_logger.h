@@ -1,9 +1,9 @@
 #pragma once
 // The logger's main loop: it finds (or opens) the thermometer's port, runs the core's receive
 // worker on a thread of its own, and at every tick parses what arrived and hands the new
-// records on: to the session journal, to the --output file, to the MQTT publisher, as line
-// protocol to standard output (--influx), and (once the alarms come) to the alarm monitor. It watches the port, searches or waits again after a loss, asks for
-// measurements with --interval and ends on a stop signal.
+// records on: to the session journal, to the --output file, to the alarms, to the MQTT
+// publisher and as line protocol to standard output (--influx). It watches the port, searches
+// or waits again after a loss, asks for measurements with --interval and ends on a stop signal.
 
 #include <chrono>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "link/discovery.h"
 #include "link/link_shared.h"
 #include "link/receive_worker.h"
+#include "logger/logger_alarms.h"
 #include "logger/logger_options.h"
 #include "logger/output_file.h"
 #include "logger/service_notifier.h"
@@ -82,6 +83,7 @@ private:
     link::LinkShared link_;
     measure::MeasurementTable table_;
     measure::SessionRecorder recorder_;
+    LoggerAlarms alarms_;
     // The --output file's writer; none without the option.
     std::unique_ptr<measure::JournalWriter> output_;
     settings::Settings settings_;
