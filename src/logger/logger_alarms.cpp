@@ -47,8 +47,12 @@ std::string LimitsText(const alarm::SensorLimits& limits) {
 
 }  // namespace
 
-LoggerAlarms::LoggerAlarms(measure::SessionRecorder& recorder, LogLine log)
-    : recorder_(recorder), log_(std::move(log)), eventsFileStart_(alarm::EventsFileStart()) {}
+LoggerAlarms::LoggerAlarms(measure::SessionRecorder& recorder, LogLine log,
+                           StateChange stateChange)
+    : recorder_(recorder),
+      log_(std::move(log)),
+      stateChange_(std::move(stateChange)),
+      eventsFileStart_(alarm::EventsFileStart()) {}
 
 void LoggerAlarms::Configure(const settings::Settings& settings) {
     names_ = settings.names;
@@ -85,6 +89,19 @@ void LoggerAlarms::Report(const std::vector<alarm::AlarmEvent>& events) {
         lines += alarm::EventLine(event, localTime, names_[event.sensor]);
     }
     recorder_.RecordEvents(eventsFileStart_, lines);
+    TellStateChanges();
+}
+
+// After all the events of one step, so an alarm that ends as another of the same sensor
+// starts (no data, then a number past the limit) leaves the sensor on throughout.
+void LoggerAlarms::TellStateChanges() {
+    std::array<bool, measure::kSensorCount> on{};
+    for (const alarm::ActiveAlarm& active : monitor_.ActiveAlarms()) on[active.sensor] = true;
+    for (std::size_t sensor = 0; sensor < on.size(); ++sensor) {
+        if (on[sensor] == on_[sensor]) continue;
+        on_[sensor] = on[sensor];
+        stateChange_(sensor, on[sensor]);
+    }
 }
 
 }  // namespace zek::logger

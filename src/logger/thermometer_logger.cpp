@@ -33,6 +33,9 @@ constexpr std::chrono::milliseconds kOutputCloseBound{1000};
 // bounds above the logger still ends well within the service manager's patience.
 constexpr std::chrono::milliseconds kPublisherStopBound{1000};
 
+// The publisher numbers the sensors as the thermometer does, from 1 (T1).
+int SensorNumber(std::size_t sensor) { return static_cast<int>(sensor) + 1; }
+
 }  // namespace
 
 ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& signals,
@@ -44,7 +47,10 @@ ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& 
       place_(options.journalDir ? measure::JournalPlace{true, *options.journalDir}
                                 : measure::JournalPlaceFromEnvironment()),
       recorder_([this] { return place_; }),
-      alarms_(recorder_, [this](const std::string& line) { Log(line); }) {}
+      alarms_(recorder_, [this](const std::string& line) { Log(line); },
+              [this](std::size_t sensor, bool on) {
+                  if (publisher_) publisher_->SetAlarm(SensorNumber(sensor), on);
+              }) {}
 
 ThermometerLogger::~ThermometerLogger() { StopWorker(); }
 
@@ -159,7 +165,10 @@ std::optional<int> ThermometerLogger::StartPublisher() {
     publishing.broker = *broker.url;
     publishing.node = node_;
     publishing.caFile = settings_.mqtt.caFile;
-    for (const std::string& name : settings_.names) publishing.sensors.push_back({name, false});
+    for (std::size_t sensor = 0; sensor < settings_.names.size(); ++sensor) {
+        publishing.sensors.push_back(
+            {settings_.names[sensor], settings_.limits[sensor].WatchesAnything()});
+    }
     publishing.onConnectionChange = [this](const publish::ConnectionChange& change) {
         const std::lock_guard<std::mutex> lock(connectionMutex_);
         connectionLines_.push_back(change.message);
@@ -170,6 +179,10 @@ std::optional<int> ThermometerLogger::StartPublisher() {
         return kExitFailed;
     }
     publisher_ = std::move(started.publisher);
+    // Off at the start; from here on each change comes from the alarms' state change.
+    for (std::size_t sensor = 0; sensor < settings_.limits.size(); ++sensor) {
+        publisher_->SetAlarm(SensorNumber(sensor), alarms_.AlarmOn(sensor));
+    }
     Log("publikuję odczyty w brokerze " + publish::RedactedBrokerUrl(*broker.url) +
         " jako węzeł " + node_);
     return std::nullopt;

@@ -31,6 +31,8 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using zek::publish::AlarmDiscoveryTopic;
+using zek::publish::AlarmTopic;
 using zek::publish::AvailabilityTopic;
 using zek::publish::SensorDiscoveryTopic;
 using zek::publish::StateTopic;
@@ -197,6 +199,69 @@ TEST_F(LoggerPublishTest, MeasuringGoesOnWhileTheBrokerIsAwayAndPublishingResume
     EXPECT_TRUE(subscriber.WaitForTopics({StateTopic(kNode, 1), StateTopic(kNode, 8)}));
     EXPECT_TRUE(WaitForJournalBeyond(Journal(), journaled));
     EXPECT_TRUE(ExitedCleanly(logger.Stop(SIGTERM, kStopLimit)));
+}
+
+// The payloads that reached `subscriber` on `topic`, in order.
+std::vector<std::string> Payloads(MqttSubscriber& subscriber, const std::string& topic) {
+    std::vector<std::string> payloads;
+    for (const auto& message : subscriber.Messages()) {
+        if (message.topic == topic) payloads.push_back(message.payload);
+    }
+    return payloads;
+}
+
+// A limit below T2's readings: its alarm goes ON (retained) with the record past it, stays ON
+// while no data comes and goes again with a number still past the limit, and goes OFF with a
+// reading back inside. T1 has no limit: no alarm entity, no alarm topic.
+TEST_F(LoggerPublishTest, ASensorsAlarmStateFollowsItsLimitsAlarms) {
+    constexpr int kWatched = 2;
+    constexpr int kUnwatched = 1;
+    std::ofstream(Settings(), std::ios::app) << "[sensor2]\nhigh=-15\n";
+    MqttSubscriber subscriber(broker_.port());
+    ASSERT_TRUE(subscriber.subscribed());
+    zek::test::PtyPair device;
+    ASSERT_TRUE(device.ok());
+    LoggerProcess logger(Arguments(device.slavePath()), ChildProcess::Stderr::kMerge);
+    ASSERT_TRUE(logger.WaitForLine("MQTT: połączono z brokerem"));
+    ASSERT_TRUE(subscriber.WaitForTopics({AlarmDiscoveryTopic(kNode, kWatched)}));
+    const auto config = zek::publish::test::JsonReader::Read(
+        subscriber.Last(AlarmDiscoveryTopic(kNode, kWatched))->payload);
+    ASSERT_TRUE(config);
+    ASSERT_NE(config->Field("state_topic"), nullptr);
+    EXPECT_EQ(config->Field("state_topic")->text, AlarmTopic(kNode, kWatched));
+    ASSERT_TRUE(subscriber.WaitForPayload(AlarmTopic(kNode, kWatched), "OFF"));
+
+    // T2 reads -12.4, above -15.
+    ASSERT_TRUE(device.Send(zek::emu::FormatRecord(Record(1))));
+    ASSERT_TRUE(subscriber.WaitForPayload(AlarmTopic(kNode, kWatched), "ON"));
+    {
+        MqttSubscriber late(broker_.port());
+        ASSERT_TRUE(late.WaitForPayload(AlarmTopic(kNode, kWatched), "ON"));
+        EXPECT_TRUE(late.Last(AlarmTopic(kNode, kWatched))->retained);
+    }
+
+    zek::emu::RecordContent noNumber = Record(2);
+    noNumber.readings[kWatched - 1].reset();
+    ASSERT_TRUE(device.Send(zek::emu::FormatRecord(noNumber)));
+    ASSERT_TRUE(logger.WaitForLine("brak danych"));
+    // Still above: the no-data alarm ends, the over alarm stays on.
+    ASSERT_TRUE(device.Send(zek::emu::FormatRecord(Record(3))));
+    ASSERT_TRUE(logger.WaitForLine("koniec alarmu (brak danych)"));
+    zek::emu::RecordContent inside = Record(4);
+    inside.readings[kWatched - 1] = -20.0;
+    ASSERT_TRUE(device.Send(zek::emu::FormatRecord(inside)));
+    ASSERT_TRUE(subscriber.WaitForPayload(AlarmTopic(kNode, kWatched), "OFF"));
+
+    EXPECT_TRUE(ExitedCleanly(logger.Stop(SIGTERM, kStopLimit)));
+    // "offline" comes last on the logger's connection: everything before it has arrived.
+    ASSERT_TRUE(subscriber.WaitForPayload(AvailabilityTopic(kNode), "offline"));
+    EXPECT_EQ(Payloads(subscriber, AlarmTopic(kNode, kWatched)),
+              (std::vector<std::string>{"OFF", "ON", "OFF"}));
+    EXPECT_FALSE(subscriber.Last(AlarmTopic(kNode, kUnwatched)));
+    // An empty config: no alarm entity for T1.
+    const auto unwatchedConfig = subscriber.Last(AlarmDiscoveryTopic(kNode, kUnwatched));
+    ASSERT_TRUE(unwatchedConfig);
+    EXPECT_EQ(unwatchedConfig->payload, "");
 }
 
 // A broker URL that cannot be read, on the command line or in the settings: status 2, with
