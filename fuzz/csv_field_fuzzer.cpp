@@ -1,11 +1,15 @@
 // A cell of any bytes becomes a field of the spreadsheet file. Whatever the bytes, the field is
 // empty, a number or time of the column's shape, or quoted text that gives back the cell; no
-// field is a formula, and every field is UTF-8.
+// field is a formula, and every field is UTF-8. The temperature the alarms read from the cell is
+// exactly the number of its field.
 //
 // Input: one byte that picks the table column (modulo the column count), then the cell bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,14 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 1:
                 ZEK_FUZZ_REQUIRE(IsTime(field));
                 break;
-            default:
+            default: {
                 ZEK_FUZZ_REQUIRE(field.empty() || IsTemperature(field));
+                const std::optional<double> value =
+                    zek::measure::ReadTemperatureCell(column, cell).Value();
+                ZEK_FUZZ_REQUIRE(value.has_value() == !field.empty());
+                std::string decimal = field;
+                std::replace(decimal.begin(), decimal.end(), ',', '.');
+                ZEK_FUZZ_REQUIRE(!value || *value == std::strtod(decimal.c_str(), nullptr));
+            }
         }
         // Every value keeps its label in the cell: nothing unquoted comes from thin air.
         ZEK_FUZZ_REQUIRE(cell.find(zek::measure::recordLabels[column]) != std::string_view::npos);
         return 0;
     }
 
+    ZEK_FUZZ_REQUIRE(!zek::measure::ReadTemperatureCell(column, cell).Value());
     std::string text;
     ZEK_FUZZ_REQUIRE(Unquote(field, text));
     // Text never starts a formula; a mark put in front of it is all that was added.

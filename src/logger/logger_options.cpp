@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "publish/broker_url.h"
 #include "zek6418_version.h"
 
 namespace zek::logger {
@@ -29,6 +30,12 @@ constexpr const char* kHelpText =
     "  --interval SEKUNDY   co tyle sekund prosi termometr o pomiar (liczba\n"
     "                       całkowita, co najwyżej doba); bez tej opcji tylko słucha\n"
     "  --output PLIK        dopisuje też każdy rekord do pliku pomiarów\n"
+    "  --mqtt URL           publikuje odczyty w brokerze MQTT (z wykrywaniem w Home\n"
+    "                       Assistant); URL: mqtt://[użytkownik[:hasło]@]host[:port]\n"
+    "                       albo mqtts://... (TLS); bez tej opcji url z sekcji [mqtt]\n"
+    "                       pliku ustawień, a bez niego nic nie publikuje\n"
+    "  --influx             wypisuje każdy rekord na standardowe wyjście w formacie\n"
+    "                       InfluxDB line protocol (dla inputs.execd Telegrafa)\n"
     "  -h, --help           wypisuje ten opis i kończy działanie\n"
     "      --version        wypisuje wersję programu i kończy działanie\n"
     "\n"
@@ -67,6 +74,10 @@ std::variant<LoggerOptions, int> ReadCommandLine(int argc, const char* const* ar
             out << kProgramName << ' ' << kProgramVersion << '\n';
             return Written(out, kExitDone);
         }
+        if (argument == "--influx") {
+            options.influx = true;
+            continue;
+        }
         if (argument.size() < 2 || argument.substr(0, 2) != "--") {
             return argument.size() > 1 && argument.front() == '-'
                        ? Refused(err, "nieznana opcja: ", argument)
@@ -84,7 +95,8 @@ std::variant<LoggerOptions, int> ReadCommandLine(int argc, const char* const* ar
         } textValued[] = {{"--port", &options.port},
                           {"--config", &options.config},
                           {"--journal-dir", &options.journalDir},
-                          {"--output", &options.output}};
+                          {"--output", &options.output},
+                          {"--mqtt", &options.mqtt}};
         std::optional<std::string>* target = nullptr;
         for (const auto& option : textValued) {
             if (option.name == name) target = option.target;
@@ -95,6 +107,10 @@ std::variant<LoggerOptions, int> ReadCommandLine(int argc, const char* const* ar
             value = argv[++i];
         }
         if (value->empty()) return Refused(err, "pusta wartość opcji ", name);
+        if (target == &options.mqtt) {
+            const publish::BrokerUrlParse broker = publish::ParseBrokerUrl(*value);
+            if (!broker.url) return Refused(err, "--mqtt: ", broker.error);
+        }
         if (target) {
             *target = std::string(*value);
             continue;

@@ -1,6 +1,6 @@
 #pragma once
-// The logger's command line. Every option but --help and --version takes a value, given as
-// the next argument or after '=' (--port=/dev/ttyUSB0).
+// The logger's command line. Every option but --help, --version and --influx takes a value,
+// given as the next argument or after '=' (--port=/dev/ttyUSB0).
 
 #include <optional>
 #include <ostream>
@@ -22,10 +22,13 @@ struct LoggerOptions {
     std::optional<std::string> journalDir;  // without it the window's journal folder
     std::optional<int> intervalSeconds;     // without it the logger only listens
     std::optional<std::string> output;      // a measurement file every record is appended to
+    std::optional<std::string> mqtt;        // the broker's URL; without it the settings' one
+    bool influx = false;                    // each record as line protocol on standard output
 };
 
 // Either the options to run with, or the exit status of an answered command line (help or
-// version written to `out`; a fault named on `err`, followed by the help).
+// version written to `out`; a fault named on `err`, followed by the help). A broker URL that
+// cannot be read is refused here, with what is wrong and never the URL itself.
 std::variant<LoggerOptions, int> ReadCommandLine(int argc, const char* const* argv,
                                                  std::ostream& out, std::ostream& err);
 

@@ -3,15 +3,23 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 
 #include "measure/journal_folder_check.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
+#include "logger/record_values.h"
+#include "publish/broker_url.h"
+#include "publish/line_protocol.h"
+#include "publish/node_name.h"
+#include "publish/password_file_check.h"
 #include "serial/port_registry.h"
+#include "settings/settings_file.h"
 
 namespace zek::logger {
 namespace {
@@ -22,6 +30,12 @@ constexpr int kFirstPort = 1;
 constexpr std::chrono::milliseconds kWorkerStopBound{1000};
 // The close waits this long at most for the last records to reach the --output file.
 constexpr std::chrono::milliseconds kOutputCloseBound{1000};
+// The stop waits this long at most for the broker to acknowledge "offline"; with the two
+// bounds above the logger still ends well within the service manager's patience.
+constexpr std::chrono::milliseconds kPublisherStopBound{1000};
+
+// The publisher numbers the sensors as the thermometer does, from 1 (T1).
+int SensorNumber(std::size_t sensor) { return static_cast<int>(sensor) + 1; }
 
 }  // namespace
 
@@ -33,12 +47,16 @@ ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& 
       log_(log),
       place_(options.journalDir ? measure::JournalPlace{true, *options.journalDir}
                                 : measure::JournalPlaceFromEnvironment()),
-      recorder_([this] { return place_; }) {}
+      recorder_([this] { return place_; }),
+      alarms_(recorder_, [this](const std::string& line) { Log(line); },
+              [this](std::size_t sensor, bool on) {
+                  if (publisher_) publisher_->SetAlarm(SensorNumber(sensor), on);
+              }) {}
 
 ThermometerLogger::~ThermometerLogger() { StopWorker(); }
 
 int ThermometerLogger::Run() {
-    if (!Prepare()) return kExitFailed;
+    if (const auto failed = Prepare()) return *failed;
     notifier_.Ready();
     if (const auto period = notifier_.WatchdogPeriod()) nextWatchdog_ = Clock::now() + *period;
     if (options_.port) {
@@ -66,20 +84,20 @@ int ThermometerLogger::Run() {
     }
 }
 
-bool ThermometerLogger::Prepare() {
+std::optional<int> ThermometerLogger::Prepare() {
     if (place_.enabled) {
         if (!measure::MakeJournalFolder(place_.folder) ||
             ::access(place_.folder.c_str(), W_OK | X_OK) != 0) {
             Log("nie można użyć folderu dziennika sesji " + place_.folder + ": " +
                 std::strerror(errno));
-            return false;
+            return kExitFailed;
         }
         // As the window does: rows in a folder others may change are never the user's own.
         const measure::FolderCheck check = measure::CheckJournalFolder(place_.folder);
         if (!check.ok()) {
             Log("nie można użyć folderu dziennika sesji " + check.path + ": " +
                 measure::TrustReason(check.trust));
-            return false;
+            return kExitFailed;
         }
         Log("dziennik sesji w folderze " + place_.folder);
     } else {
@@ -91,22 +109,91 @@ bool ThermometerLogger::Prepare() {
         if (!opened.ok()) {
             Log("nie można otworzyć pliku pomiarów " + *options_.output + ": " +
                 std::strerror(opened.systemError));
-            return false;
+            return kExitFailed;
         }
         ::close(opened.fd);
         output_ = OutputWriter(*options_.output);
         Log("rekordy dopisywane też do pliku " + *options_.output);
     }
-    // The settings file's place is kept for the settings reader; its names and limits are
-    // read here, before the first record.
-    if (options_.config) Log("plik ustawień: " + *options_.config);
+    LoadSettings();
+    if (const auto failed = StartPublisher()) return failed;
     // --port names the one device: the port registry then holds it alone, as COM1, so the
     // worker opens it again by the same path whatever it points to after a replug.
     if (options_.port && ::setenv(serial::kPortsVariable, options_.port->c_str(), 1) != 0) {
         Log(std::string("nie można ustawić portu: ") + std::strerror(errno));
-        return false;
+        return kExitFailed;
     }
-    return true;
+    return std::nullopt;
+}
+
+// The names, alarm limits and broker, before the first record: the file is read once. A file
+// that cannot be read is no reason not to measure: the logger then measures without them.
+void ThermometerLogger::LoadSettings() {
+    const std::string path =
+        options_.config ? *options_.config : settings::SettingsPathFromEnvironment();
+    if (path.empty()) {
+        Log("brak pliku ustawień (nie ustawiono HOME): pomiary bez nazw czujników i alarmów");
+        return;
+    }
+    const settings::LoadedSettings loaded = settings::LoadSettingsFile(path);
+    if (loaded.unreadable) {
+        Log("nie można odczytać pliku ustawień " + path + ": " +
+            std::strerror(loaded.systemError) + "; pomiary bez nazw czujników i alarmów");
+        return;
+    }
+    if (loaded.original.empty() && ::access(path.c_str(), F_OK) != 0) {
+        Log("brak pliku ustawień " + path + ": pomiary bez nazw czujników i alarmów");
+        return;
+    }
+    settings_ = loaded.settings;
+    Log("plik ustawień: " + path);
+    for (const settings::LineProblem& problem : loaded.problems) {
+        Log("plik ustawień " + path + ", wiersz " + std::to_string(problem.line) + ": " +
+            settings::LineFaultText(problem.fault) + "; pominięty");
+    }
+    // Only a password the file holds makes its permissions matter.
+    const auto broker = publish::ParseBrokerUrl(settings_.mqtt.url);
+    if (broker.url && broker.url->password) {
+        if (const auto warning = publish::PasswordFileWarning(path)) Log(*warning);
+    }
+    alarms_.Configure(settings_);
+}
+
+std::optional<int> ThermometerLogger::StartPublisher() {
+    node_ = settings_.mqtt.node.empty() ? publish::DefaultNodeName()
+                                        : publish::ReducedNodeName(settings_.mqtt.node);
+    const std::string url = options_.mqtt ? *options_.mqtt : settings_.mqtt.url;
+    if (url.empty()) return std::nullopt;
+    const publish::BrokerUrlParse broker = publish::ParseBrokerUrl(url);
+    if (!broker.url) {
+        Log("[mqtt] url: " + broker.error);
+        return kExitUsage;
+    }
+    publish::PublisherSettings publishing;
+    publishing.broker = *broker.url;
+    publishing.node = node_;
+    publishing.caFile = settings_.mqtt.caFile;
+    for (std::size_t sensor = 0; sensor < settings_.names.size(); ++sensor) {
+        publishing.sensors.push_back(
+            {settings_.names[sensor], settings_.limits[sensor].WatchesAnything()});
+    }
+    publishing.onConnectionChange = [this](const publish::ConnectionChange& change) {
+        const std::lock_guard<std::mutex> lock(connectionMutex_);
+        connectionLines_.push_back(change.message);
+    };
+    publish::PublisherStart started = publish::MqttPublisher::Start(std::move(publishing));
+    if (!started.publisher) {
+        Log(started.error);
+        return kExitFailed;
+    }
+    publisher_ = std::move(started.publisher);
+    // Off at the start; from here on each change comes from the alarms' state change.
+    for (std::size_t sensor = 0; sensor < settings_.limits.size(); ++sensor) {
+        publisher_->SetAlarm(SensorNumber(sensor), alarms_.AlarmOn(sensor));
+    }
+    Log("publikuję odczyty w brokerze " + publish::RedactedBrokerUrl(*broker.url) +
+        " jako węzeł " + node_);
+    return std::nullopt;
 }
 
 void ThermometerLogger::Tick(Clock::time_point now) {
@@ -124,7 +211,9 @@ void ThermometerLogger::Tick(Clock::time_point now) {
     }
     if (nextSearch_ && now >= *nextSearch_) BeginSearch(now);
     ProcessReceived();
+    LogConnectionChanges();
     WatchPort(now);
+    alarms_.Tick(now);
     if (nextTrigger_ && now >= *nextTrigger_) {
         if (portSeenOpen_) link_.QueueTrigger();
         nextTrigger_ = now + std::chrono::seconds(*options_.intervalSeconds);
@@ -151,6 +240,7 @@ void ThermometerLogger::WatchPort(Clock::time_point now) {
         searchFoundNothing_ = false;
         Log((everOpen_ ? "urządzenie znów dostępne: " : "port otwarty: ") + PortName());
         everOpen_ = true;
+        alarms_.PortOpened(now);
         if (options_.intervalSeconds) nextTrigger_ = now;
         return;
     }
@@ -173,17 +263,44 @@ void ThermometerLogger::ProcessReceived() {
 }
 
 void ThermometerLogger::HandOver(std::size_t records) {
-    // The one place new records go on from: the journal, the --output file, and the alarm
-    // monitor once the alarms are wired in.
+    // The one place new records go on from: the journal, the alarms, the --output file, the
+    // publisher and standard output.
     recorder_.RecordsStored(table_, records);
+    alarms_.RecordsStored(table_, records, Clock::now());
     if (output_) {
         std::string bytes = output_->SpareBuffer();
         measure::AppendLatestRecords(table_, records, bytes);
         output_->Append(*options_.output, std::move(bytes), std::time(nullptr));
     }
+    PublishLatest(records);
     // The records are on their way to disk; the table only needs to hold a tick's worth, so
     // it is emptied before it grows (the window's table grows to 65,534 rows).
     if (table_.RowCount() >= measure::MeasurementTable::kInitialRows) table_.ClearTable();
+}
+
+void ThermometerLogger::PublishLatest(std::size_t records) {
+    if (!publisher_ && !options_.influx) return;
+    // The computer's clock at reception: the thermometer's own time field has no date.
+    const auto received = std::chrono::system_clock::now();
+    const std::vector<std::string> names(settings_.names.begin(), settings_.names.end());
+    const std::size_t rowCount = table_.RowCount();
+    for (std::size_t row = rowCount - std::min(records, rowCount); row < rowCount; ++row) {
+        const auto values = RecordValues(table_, row);
+        // Only hands the record over; the publisher's own thread does the network.
+        if (publisher_) publisher_->PublishRecord(values);
+        if (options_.influx) {
+            std::cout << publish::InfluxRecord(node_, names, values, received) << std::flush;
+        }
+    }
+}
+
+void ThermometerLogger::LogConnectionChanges() {
+    std::vector<std::string> lines;
+    {
+        const std::lock_guard<std::mutex> lock(connectionMutex_);
+        lines.swap(connectionLines_);
+    }
+    for (const std::string& line : lines) Log(line);
 }
 
 void ThermometerLogger::ReportFaults() {
@@ -209,6 +326,10 @@ void ThermometerLogger::Shutdown(int signal) {
     notifier_.Stopping();
     if (signal != 0) Log(std::string("koniec pracy na sygnał ") + StopSignalName(signal));
     ProcessReceived();
+    if (publisher_) {
+        publisher_->Stop(kPublisherStopBound);
+        LogConnectionChanges();
+    }
     // The worker closes the port, which gets its former settings back.
     StopWorker();
     recorder_.Close();

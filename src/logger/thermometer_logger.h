@@ -1,20 +1,23 @@
 #pragma once
 // The logger's main loop: it finds (or opens) the thermometer's port, runs the core's receive
 // worker on a thread of its own, and at every tick parses what arrived and hands the new
-// records on: to the session journal, to the --output file, and (once the alarms come) to the
-// alarm monitor. It watches the port, searches or waits again after a loss, asks for
-// measurements with --interval and ends on a stop signal.
+// records on: to the session journal, to the --output file, to the alarms, to the MQTT
+// publisher and as line protocol to standard output (--influx). It watches the port, searches
+// or waits again after a loss, asks for measurements with --interval and ends on a stop signal.
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "link/discovery.h"
 #include "link/link_shared.h"
 #include "link/receive_worker.h"
+#include "logger/logger_alarms.h"
 #include "logger/logger_options.h"
 #include "logger/output_file.h"
 #include "logger/service_notifier.h"
@@ -23,6 +26,8 @@
 #include "measure/journal_writer.h"
 #include "measure/measurement_table.h"
 #include "measure/session_recorder.h"
+#include "publish/mqtt_publisher.h"
+#include "settings/settings_file.h"
 
 namespace zek::logger {
 
@@ -38,13 +43,19 @@ public:
     ThermometerLogger(const ThermometerLogger&) = delete;
     ThermometerLogger& operator=(const ThermometerLogger&) = delete;
 
-    // Until a stop signal; the exit status.
+    // Until a stop signal; the exit status (kExitUsage for a broker URL in the settings that
+    // cannot be read).
     int Run();
 
 private:
     using Clock = std::chrono::steady_clock;
 
-    bool Prepare();
+    // The exit status when the logger cannot start.
+    std::optional<int> Prepare();
+    void LoadSettings();
+    std::optional<int> StartPublisher();
+    void PublishLatest(std::size_t records);
+    void LogConnectionChanges();
     void Tick(Clock::time_point now);
     void BeginSearch(Clock::time_point when);
     void WatchPort(Clock::time_point now);
@@ -72,8 +83,17 @@ private:
     link::LinkShared link_;
     measure::MeasurementTable table_;
     measure::SessionRecorder recorder_;
+    LoggerAlarms alarms_;
     // The --output file's writer; none without the option.
     std::unique_ptr<measure::JournalWriter> output_;
+    settings::Settings settings_;
+    std::string node_;  // this thermometer's name in topics and line protocol
+    // The publisher's connection changes, said on its network thread and logged by the loop,
+    // so the log's lines never interleave.
+    std::mutex connectionMutex_;
+    std::vector<std::string> connectionLines_;
+    // None without a broker URL. Stopped before the exit so "offline" reaches the broker.
+    std::unique_ptr<publish::MqttPublisher> publisher_;
 
     std::unique_ptr<link::ReceiveWorker> worker_;
     std::thread workerThread_;

@@ -1,5 +1,8 @@
 #include "measure/csv_export.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "measure/record_labels.h"
@@ -8,17 +11,11 @@
 namespace zek::measure {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr char kFieldSeparator = ';';
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kTemperatureUnitTitle = " [\xC2\xB0"
-                                                   "C]";
 constexpr std::size_t kFirstTemperatureColumn = 2;
 constexpr std::size_t kNumberColumn = 0;
 constexpr std::size_t kTimeColumn = 1;
 
 constexpr char kDecimalPoint = '.';
-constexpr char kDecimalComma = ',';
 // The units a thermometer writes after a temperature.
 constexpr std::string_view kUnits[] = {"'C", "\xB0"
                                              "C"};
@@ -30,19 +27,20 @@ constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 constexpr char kQuote = '"';
 constexpr char kTextMark = '\'';
 
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
+// The C white space, " \t\n\v\f\r", by a test per byte: the alarms read every watched cell
+// of every record this way, and a search in a set of characters costs a call per byte.
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void SkipWhiteSpace(std::string_view& text) {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+    while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    SkipWhiteSpace(text);
+    while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 // The leading run of digits, taken off `text`.
@@ -115,38 +113,44 @@ void DropUnit(std::string_view& value) {
 }
 
 bool IsNoReading(std::string_view value) {
-    return value.find_first_not_of('-') == std::string_view::npos;
+    return std::all_of(value.begin(), value.end(), [](char c) { return c == '-'; });
 }
 
-bool AppendTemperature(std::string& out, std::string_view value) {
+// Fills `cell`, which is Other until proven otherwise, in place: the alarms read every watched
+// cell of every record, and copying a returned result out cost more than reading it.
+void ReadTemperatureValue(std::string_view value, TemperatureCell& cell) {
     DropUnit(value);
-    if (IsNoReading(value)) return true;  // an empty field
-
-    const char sign = value.front();
-    if (sign == '-' || sign == '+') {
+    if (IsNoReading(value)) {
+        cell.kind = TemperatureCell::Kind::NoReading;
+        return;
+    }
+    cell.negative = value.front() == '-';
+    if (cell.negative || value.front() == '+') {
         value.remove_prefix(1);
         SkipWhiteSpace(value);
     }
-    const std::string_view whole = TakeDigits(value);
-    std::string_view fraction;
+    cell.whole = TakeDigits(value);
     if (!value.empty() && value.front() == kDecimalPoint) {
         value.remove_prefix(1);
-        fraction = TakeDigits(value);
-        if (fraction.empty()) return false;
+        cell.fraction = TakeDigits(value);
+        if (cell.fraction.empty()) return;
     }
-    if (whole.empty() || !value.empty()) return false;
-    // The digits stand together in the cell, the point between them.
-    const std::string_view digits =
-        fraction.empty() ? whole
-                         : std::string_view(whole.data(),
-                                            static_cast<std::size_t>(fraction.data() +
-                                                                     fraction.size() - whole.data()));
-    if (!KeptExactly(digits)) return false;
-    if (sign == '-') out += '-';
-    out += whole;
-    if (!fraction.empty()) {
-        out += kDecimalComma;
-        out += fraction;
+    if (!cell.whole.empty() && value.empty() && KeptExactly(cell.Digits())) {
+        cell.kind = TemperatureCell::Kind::Number;
+    }
+}
+
+bool AppendTemperature(std::string& out, std::string_view value) {
+    TemperatureCell temperature;
+    ReadTemperatureValue(value, temperature);
+    if (temperature.kind != TemperatureCell::Kind::Number) {
+        return temperature.kind == TemperatureCell::Kind::NoReading;  // an empty field
+    }
+    if (temperature.negative) out += '-';
+    out += temperature.whole;
+    if (!temperature.fraction.empty()) {
+        out += kCsvDecimalComma;
+        out += temperature.fraction;
     }
     return true;
 }
@@ -164,13 +168,55 @@ bool AppendReadField(std::string& out, std::size_t column, std::string_view cell
     }
 }
 
-// `text` as one quoted field; `latin1` says its bytes are the table's, not yet UTF-8.
-void AppendText(std::string& out, std::string_view text, bool latin1 = true) {
+void AppendField(std::string& out, std::size_t column, std::string_view cell) {
+    if (!cell.empty() && !AppendReadField(out, column, cell)) {
+        AppendCsvText(out, cell, CsvTextBytes::DeviceCodePage);
+    }
+}
+
+}  // namespace
+
+std::string_view TemperatureCell::Digits() const {
+    // The digits stand together in the cell, the point between them.
+    if (fraction.empty()) return whole;
+    return std::string_view(
+        whole.data(), static_cast<std::size_t>(fraction.data() + fraction.size() - whole.data()));
+}
+
+std::optional<double> TemperatureCell::Value() const {
+    // A Number has at most kSpreadsheetDigits significant digits, an integer a double holds
+    // exactly, and the powers of ten below are exact as well: one correctly rounded division
+    // gives the double nearest the decimal, as a full conversion would, at a fraction of its
+    // cost. The alarms convert every watched cell of every record.
+    constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (kind != Kind::Number || fraction.size() >= kPowersOfTen.size()) return std::nullopt;
+    std::uint64_t mantissa = 0;
+    for (const char c : whole) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    for (const char c : fraction) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction.size()];
+    return negative ? -magnitude : magnitude;
+}
+
+TemperatureCell ReadTemperatureCell(std::size_t column, std::string_view cell) {
+    TemperatureCell temperature;
+    if (column >= kFirstTemperatureColumn && column < kColumns) {
+        if (const std::optional<std::string_view> value = ValueAfterLabel(column, cell)) {
+            ReadTemperatureValue(*value, temperature);
+        }
+    }
+    return temperature;
+}
+
+void AppendCsvText(std::string& out, std::string_view text, CsvTextBytes bytes) {
     out += kQuote;
-    if (kFormulaStarts.find(text.front()) != std::string_view::npos) out += kTextMark;
+    if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos) {
+        out += kTextMark;
+    }
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (latin1 && byte >= 0x80) {
+        if (byte >= 0x80 && bytes == CsvTextBytes::DeviceCodePage) {
             // The character of the same number (ISO 8859-1), in UTF-8.
             out += static_cast<char>(0xC0 | (byte >> 6));
             out += static_cast<char>(0x80 | (byte & 0x3F));
@@ -182,12 +228,6 @@ void AppendText(std::string& out, std::string_view text, bool latin1 = true) {
     out += kQuote;
 }
 
-void AppendField(std::string& out, std::size_t column, std::string_view cell) {
-    if (!cell.empty() && !AppendReadField(out, column, cell)) AppendText(out, cell);
-}
-
-}  // namespace
-
 std::string CsvField(std::size_t column, std::string_view cell) {
     std::string field;
     AppendField(field, column, cell);
@@ -195,29 +235,30 @@ std::string CsvField(std::size_t column, std::string_view cell) {
 }
 
 std::string SerializeTableAsCsv(const MeasurementTable& table, const SensorNames& names) {
-    std::string csv(kByteOrderMark);
+    std::string csv(kCsvByteOrderMark);
     // A row of thermometer cells makes some 60 bytes.
     constexpr std::size_t kTypicalRowBytes = 64;
     csv.reserve(csv.size() + (table.RowCount() + 1) * kTypicalRowBytes);
     for (std::size_t column = 0; column < kColumns; ++column) {
-        if (column > 0) csv += kFieldSeparator;
+        if (column > 0) csv += kCsvFieldSeparator;
         const std::string_view name =
             column >= kFirstSensorColumn ? names[column - kFirstSensorColumn] : "";
         if (!name.empty()) {
             // A name may hold anything a field separator or a formula is made of.
-            AppendText(csv, std::string(name) + std::string(kTemperatureUnitTitle), false);
+            AppendCsvText(csv, std::string(name) + std::string(kCsvTemperatureUnitTitle),
+                          CsvTextBytes::Utf8);
             continue;
         }
         csv += columnTitles[column];
-        if (column >= kFirstTemperatureColumn) csv += kTemperatureUnitTitle;
+        if (column >= kFirstTemperatureColumn) csv += kCsvTemperatureUnitTitle;
     }
-    csv += kLineEnd;
+    csv += kCsvLineEnd;
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
         for (std::size_t column = 0; column < kColumns; ++column) {
-            if (column > 0) csv += kFieldSeparator;
+            if (column > 0) csv += kCsvFieldSeparator;
             AppendField(csv, column, table.Cell(row, column));
         }
-        csv += kLineEnd;
+        csv += kCsvLineEnd;
     }
     return csv;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,22 @@
 #include "measure/sensor_names.h"
 
 namespace zek::measure {
+
+// The spreadsheet dialect, shared by every file the program writes for a spreadsheet with
+// Polish settings.
+inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr char kCsvFieldSeparator = ';';
+inline constexpr std::string_view kCsvLineEnd = "\r\n";
+inline constexpr char kCsvDecimalComma = ',';
+inline constexpr std::string_view kCsvTemperatureUnitTitle = " [°C]";
+
+// Where a text's bytes 0x80 to 0xFF come from: the thermometer's code page (ISO 8859-1) or
+// text of our own, which is UTF-8 already.
+enum class CsvTextBytes { DeviceCodePage, Utf8 };
+
+// Adds `text` as a quoted text field: a '"' is doubled, and a text that begins with a
+// character a spreadsheet would take for the start of a formula gets an apostrophe in front.
+void AppendCsvText(std::string& out, std::string_view text, CsvTextBytes bytes);
 
 // The table for a spreadsheet with Polish settings: UTF-8 with a byte-order
 // mark, fields apart by ';', each line ended by CR LF. A header line of the
@@ -39,5 +56,23 @@ std::string SerializeTableAsCsv(const MeasurementTable& table);
 // and a text that begins with a character a spreadsheet would take for the
 // start of a formula gets an apostrophe in front.
 std::string CsvField(std::size_t column, std::string_view cell);
+
+// A temperature cell read by the rule of CsvField, for whoever must take from a cell the same
+// number the spreadsheet gets: a number (its sign and digits as written), no reading, or
+// anything else (a cell of another column among them).
+struct TemperatureCell {
+    enum class Kind { Other, NoReading, Number };
+    Kind kind = Kind::Other;
+    // Of a Number:
+    bool negative = false;
+    std::string_view whole;     // the digits before the point
+    std::string_view fraction;  // the digits after it; empty without a point
+
+    // The digits with the point between them, as they stand in the cell.
+    std::string_view Digits() const;
+    // The number, "+ 0.0" and "- 0.0" as 0 among them; nothing unless a Number.
+    std::optional<double> Value() const;
+};
+TemperatureCell ReadTemperatureCell(std::size_t column, std::string_view cell);
 
 }  // namespace zek::measure

@@ -87,15 +87,10 @@ std::tm StampTime(const std::string& stamp) {
     return time;
 }
 
-std::string MarkerPath(const std::string& journalPath, std::string_view ending) {
-    return journalPath.substr(0, journalPath.size() - kNameSuffix.size()) + std::string(ending);
-}
-
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
-
 
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -110,12 +105,9 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool CreateMarker(const std::string& journalPath, std::string_view ending) {
-    const std::string path = MarkerPath(journalPath, ending);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          kJournalMode);
-    if (fd < 0) return errno == EEXIST && Exists(path);
+    const int fd = CreateCompanionFile(journalPath, ending);
+    if (fd < 0) return errno == EEXIST && Exists(SessionCompanionPath(journalPath, ending));
     ::close(fd);
-    SyncFolder(FolderOf(journalPath));
     return true;
 }
 
@@ -129,13 +121,24 @@ bool HeldByRunningProgram(const std::string& path) {
 }
 
 SessionState StateOf(const std::string& journalPath) {
-    if (Exists(MarkerPath(journalPath, kFinishedEnding))) return SessionState::Finished;
+    if (Exists(SessionCompanionPath(journalPath, kFinishedEnding))) return SessionState::Finished;
     if (HeldByRunningProgram(journalPath)) return SessionState::Running;
-    if (Exists(MarkerPath(journalPath, kOfferedEnding))) return SessionState::CutOffOffered;
+    if (Exists(SessionCompanionPath(journalPath, kOfferedEnding))) {
+        return SessionState::CutOffOffered;
+    }
     return SessionState::CutOff;
 }
 
 }  // namespace
+
+int CreateCompanionFile(const std::string& journalPath, std::string_view ending) {
+    const std::string path = SessionCompanionPath(journalPath, ending);
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          kJournalMode);
+    if (fd >= 0) SyncFolder(FolderOf(journalPath));
+    return fd;
+}
 
 JournalPlace JournalPlaceFrom(const char* journalSwitch, const char* journalDir,
                               const char* xdgDataHome, const char* home) {
@@ -156,6 +159,14 @@ JournalPlace JournalPlaceFrom(const char* journalSwitch, const char* journalDir,
 JournalPlace JournalPlaceFromEnvironment() {
     return JournalPlaceFrom(std::getenv(kJournalSwitchVariable), std::getenv(kJournalDirVariable),
                             std::getenv(kDataHomeVariable), std::getenv("HOME"));
+}
+
+std::string SessionCompanionPath(const std::string& journalPath, std::string_view ending) {
+    const bool isJournal = journalPath.size() >= kNameSuffix.size() &&
+                           journalPath.compare(journalPath.size() - kNameSuffix.size(),
+                                               kNameSuffix.size(), kNameSuffix) == 0;
+    return journalPath.substr(0, journalPath.size() - (isJournal ? kNameSuffix.size() : 0)) +
+           std::string(ending);
 }
 
 std::string SessionFileName(const std::tm& localTime, unsigned sequence) {
@@ -256,8 +267,8 @@ std::size_t TidySessions(const std::string& folder, std::size_t kept) {
         }
         if (::unlink(session.path.c_str()) != 0) continue;
         ++deleted;
-        for (const std::string_view ending : {kFinishedEnding, kOfferedEnding}) {
-            ::unlink(MarkerPath(session.path, ending).c_str());
+        for (const std::string_view ending : {kFinishedEnding, kOfferedEnding, kEventsFileEnding}) {
+            ::unlink(SessionCompanionPath(session.path, ending).c_str());
         }
     }
     return deleted;

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "measure/journal_folder_check.h"
@@ -36,6 +37,16 @@ JournalPlace JournalPlaceFromEnvironment();
 // "sesja-YYYY-MM-DD_HH-MM-SS.txt" at the given local time; a later `sequence` (1, 2, ...)
 // adds "_2", "_3", ... for a session begun in the same second as one already on disk.
 std::string SessionFileName(const std::tm& localTime, unsigned sequence = 0);
+
+// The alarms' events of a session, in a file beside its journal that goes with it.
+inline constexpr std::string_view kEventsFileEnding = ".zdarzenia.csv";
+
+// A file kept beside a session's journal: the journal's path with its ".txt" ending replaced
+// by `ending` (a path without that ending gets `ending` added).
+std::string SessionCompanionPath(const std::string& journalPath, std::string_view ending);
+// Creates that file, private to the user like the journal, and open for appending; never an
+// existing file, never through a symbolic link. The descriptor, or -1 with errno set.
+int CreateCompanionFile(const std::string& journalPath, std::string_view ending);
 
 // A new journal file, open for appending and locked, so that another start of the program
 // sees the session as running. Never an existing file, never through a symbolic link.
@@ -74,8 +85,8 @@ bool MarkFinished(const std::string& journalPath);
 // Records that a cut-off session was offered, so that no start asks again.
 bool MarkOffered(const std::string& journalPath);
 
-// Deletes, with their markers, the sessions beyond the `kept` newest that are finished or
-// offered; returns how many went.
+// Deletes, with their markers and events files, the sessions beyond the `kept` newest that are
+// finished or offered; returns how many went.
 std::size_t TidySessions(const std::string& folder, std::size_t kept = kSessionsKept);
 
 // Every session that was cut off and not yet offered, newest first. A session some running

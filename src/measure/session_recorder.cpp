@@ -32,6 +32,11 @@ void SessionRecorder::RecordsStored(const MeasurementTable& table, std::size_t r
     writer_->Append(folder_, std::move(bytes), std::time(nullptr));
 }
 
+void SessionRecorder::RecordEvents(std::string_view fileStart, std::string_view lines) {
+    if (lines.empty() || !OpenSession()) return;
+    writer_->AppendEvents(folder_, std::string(fileStart), std::string(lines), std::time(nullptr));
+}
+
 void SessionRecorder::BeginWithTable(const MeasurementTable& table, std::time_t firstRow) {
     EndSession();
     if (table.RowCount() == 0 || !OpenSession()) return;

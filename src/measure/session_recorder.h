@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "measure/journal_file.h"
 #include "measure/journal_folder_check.h"
@@ -36,6 +37,10 @@ public:
     // The table was just filled with a cut-off session's rows: they begin a session at once,
     // named for `firstRow`, the time the cut-off session began.
     void BeginWithTable(const MeasurementTable& table, std::time_t firstRow);
+    // Lines of the alarms' events file (kEventsFileEnding beside the session's journal), made
+    // beginning with `fileStart` when the session's first events come. Events before any row
+    // open the session as a row would: its journal is named for their time.
+    void RecordEvents(std::string_view fileStart, std::string_view lines);
     // The next row stored begins a new session; this one's end is recorded.
     void EndSession();
     // At the close: ends the session and gives the writer a bounded moment to finish.
@@ -54,7 +59,7 @@ public:
     bool WaitUntilWritten(std::chrono::milliseconds bound);
 
 private:
-    // Opens a session when none is open; whether its rows are journaled.
+    // Opens the session when none is; whether its rows and events go to disk.
     bool OpenSession();
 
     PlaceSource place_;

@@ -26,6 +26,7 @@
 
 #include "e2e/emulator_process.h"
 #include "emulator/thermometer_record.h"
+#include "logger/logger_records.h"
 #include "support/child_process.h"
 #include "support/pty_number_hold.h"
 #include "support/pty_pair.h"
@@ -36,6 +37,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using zek::test::ChildProcess;
+using zek::test::ExitedCleanly;
+using zek::test::Record;
 
 // Generous, for a loaded machine; a passing test never waits this long.
 constexpr auto kEventLimit = 20s;
@@ -110,21 +113,6 @@ std::vector<int> RecordNumbers(const std::string& journal) {
         numbers.push_back(std::stoi((*it)[1]));
     }
     return numbers;
-}
-
-bool ExitedCleanly(const std::optional<int>& status) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-}
-
-zek::emu::RecordContent Record(std::uint64_t sequence) {
-    zek::emu::RecordContent content;
-    content.sequence = sequence;
-    content.sinceStart = std::chrono::seconds(sequence);
-    for (std::size_t sensor = 0; sensor < content.readings.size(); ++sensor) {
-        content.readings[sensor] = -20.0 + 7.5 * static_cast<double>(sensor) +
-                                   0.1 * static_cast<double>(sequence);
-    }
-    return content;
 }
 
 // The measurement file bytes of a record: each field followed by ';'.
@@ -319,6 +307,50 @@ INSTANTIATE_TEST_SUITE_P(Devices, LoggerVanishTest,
                          [](const testing::TestParamInfo<VanishCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The limits of the settings file watched: a probe past its limit is said at once as one line
+// and in the session's events file; a sensor with dashes and a device gone silent give "brak
+// danych". Each event once.
+TEST_F(LoggerTest, AlarmsAreLoggedAndWrittenToTheEventsFile) {
+    const fs::path settings = scratch_.path() / "ustawienia.conf";
+    // A bad line is said with its number and leaves the rest of the file in force.
+    std::ofstream(settings) << "[sensor3]\nname=Piec\nhigh=8.0\n[sensor5]\nlow=1.0\n"
+                               "[sensor4]\nlow=5,0\n";
+    const fs::path link = scratch_.path() / "termometr";
+    zek::test::EmulatorProcess emulator({"--interval", "100", "--profile", ",,const:9.4",
+                                         "--no-number", "5", "--link", link.string()});
+    ASSERT_TRUE(emulator.NextLine(kEventLimit));
+
+    LoggerProcess logger({"--port", link.string(), "--journal-dir", Journal().string(),
+                          "--config", settings.string()});
+    ASSERT_TRUE(logger.WaitForLine("alarm T3 Piec: powyżej, 9.4 °C, granica 8.0 °C, rekord N:"));
+    ASSERT_TRUE(logger.WaitForLine("alarm T5: brak danych, rekord N:"));
+    EXPECT_TRUE(logger.Said("progi alarmu T3 Piec: górna granica 8.0 °C"));
+    EXPECT_TRUE(logger.Said(", wiersz 7: wartość nie jest liczbą z dozwolonego zakresu"));
+    // The device unplugged: nothing comes, and after the silence every watched sensor has no
+    // data. The over alarm stays on: only a number can end it.
+    ASSERT_TRUE(emulator.Stop(SIGTERM, kStopLimit));
+    ASSERT_TRUE(logger.WaitForLine("alarm T3 Piec: brak danych"));
+    EXPECT_TRUE(ExitedCleanly(logger.Stop(SIGTERM, kStopLimit)));
+    EXPECT_FALSE(logger.Said("koniec alarmu"));
+
+    const std::vector<fs::path> eventFiles = FilesEndingIn(Journal(), ".zdarzenia.csv");
+    ASSERT_EQ(eventFiles.size(), 1u);
+    const std::vector<fs::path> journals = FilesEndingIn(Journal(), ".txt");
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_EQ(eventFiles[0].string(),
+              journals[0].string().substr(0, journals[0].string().size() - 4) + ".zdarzenia.csv");
+    const std::string events = ReadFile(eventFiles[0]);
+    const std::string time = "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}";
+    const std::regex expected(
+        "\xEF\xBB\xBF" "czas;numer;czujnik;nazwa;zdarzenie;wartość \\[°C\\];granica \\[°C\\]\r\n" +
+        time + ";(\\d+);T3;\"Piec\";powyżej;9,4;8,0\r\n" +
+        time + ";(\\d+);T5;;brak danych;;\r\n" +
+        time + ";;T3;\"Piec\";brak danych;;\r\n");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_match(events, found, expected)) << events;
+    EXPECT_EQ(found[1], found[2]) << "both from the first record";
+}
 
 // A service manager's notify socket: READY=1 while no device is there yet, the watchdog kept
 // alive meanwhile, STOPPING=1 at the stop.

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "case_name.h"
 #include "measure/measurement_file.h"
@@ -148,6 +149,26 @@ TEST(CsvExport, AFullTableEndsWithRow65534) {
     EXPECT_EQ(csv.find('\n'), kHeaderLine.size() - 1) << "every line ends with CR LF";
     const std::string lastLine = "\r\n65534;;;;;;;;;-0,4\r\n";
     EXPECT_EQ(csv.substr(csv.size() - lastLine.size()), lastLine);
+}
+
+// Whoever reads a temperature from a cell the export's way gets the number the spreadsheet gets.
+TEST(TemperatureCellReading, GivesTheNumberOfTheExportsField) {
+    for (const auto& [cell, value] : {std::pair<const char*, double>{"T1=+ 21.6'C", 21.6},
+                                      {"T1=- 1.7'C", -1.7},
+                                      {"T1=+ 0.0'C", 0.0},
+                                      {"T1=- 0.0'C", 0.0},
+                                      {"T1=21'C", 21.0},
+                                      {"T1=- 0.1'C", -0.1},
+                                      {"T1=123456.7890123", 123456.7890123},
+                                      {"T1=0.0000000000003", 0.0000000000003}}) {
+        EXPECT_EQ(ReadTemperatureCell(2, cell).Value(), value) << cell;
+    }
+    EXPECT_EQ(ReadTemperatureCell(2, "T1=-----'C").kind, TemperatureCell::Kind::NoReading);
+    for (const char* other : {"", "T1=+'C", "T1=1e3'C", "T2=+ 1.0'C", "T1=+ 1.0'Cx"}) {
+        EXPECT_EQ(ReadTemperatureCell(2, other).kind, TemperatureCell::Kind::Other) << other;
+        EXPECT_FALSE(ReadTemperatureCell(2, other).Value()) << other;
+    }
+    EXPECT_EQ(ReadTemperatureCell(0, "N:00001").kind, TemperatureCell::Kind::Other);
 }
 
 }  // namespace

@@ -206,6 +206,9 @@ TEST_F(JournalFolder, TidyKeepsTheNewestAndEveryCutOffSessionNotYetOffered) {
     ASSERT_TRUE(MarkOffered(oldOffered));
     std::vector<std::string> finished;
     for (int i = 0; i < 55; ++i) finished.push_back(FinishedSession(i % 60, 1 + i / 60));
+    for (const std::string& journal : {oldCutOff, oldOffered, finished.front(), finished.back()}) {
+        WriteBytes(SessionCompanionPath(journal, kEventsFileEnding), "events");
+    }
 
     EXPECT_EQ(TidySessions(Folder()), 6u);  // the offered one and the 5 oldest finished
     std::vector<std::string> left;
@@ -213,11 +216,14 @@ TEST_F(JournalFolder, TidyKeepsTheNewestAndEveryCutOffSessionNotYetOffered) {
     std::vector<std::string> expected{oldCutOff};
     expected.insert(expected.end(), finished.end() - kSessionsKept, finished.end());
     EXPECT_EQ(left, expected);
-    // The markers went with their journals.
+    // The markers and events files went with their journals.
     for (const auto& entry : fs::directory_iterator(folder_)) {
-        const std::string stem = (folder_ / entry.path().stem()).string() + ".txt";
-        EXPECT_TRUE(fs::exists(stem)) << entry.path();
+        const std::string name = entry.path().filename().string();
+        const std::string journal = (folder_ / name.substr(0, name.find('.'))).string() + ".txt";
+        EXPECT_TRUE(fs::exists(journal)) << entry.path();
     }
+    EXPECT_TRUE(fs::exists(SessionCompanionPath(oldCutOff, kEventsFileEnding)));
+    EXPECT_TRUE(fs::exists(SessionCompanionPath(finished.back(), kEventsFileEnding)));
 }
 
 struct TornCase {

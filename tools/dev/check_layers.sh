@@ -11,13 +11,15 @@ declare -A allowed=(
     [link]="serial"
     [measure]=""
     [chart]="measure"
-    [settings]="measure"
-    [program]="link measure chart settings serial"
-    [ui]="program link measure chart settings serial"
-    [app]="ui program link measure chart settings serial"
-    [logger]="link measure serial"
+    [settings]="measure alarm"
+    [alarm]="measure"
+    [publish]=""
+    [program]="link measure chart settings alarm serial"
+    [ui]="program link measure chart settings alarm serial"
+    [app]="ui program link measure chart settings alarm serial"
+    [logger]="link measure serial chart settings alarm publish"
 )
-plain=" serial link measure chart settings logger "
+plain=" serial link measure chart settings alarm publish logger "
 
 status=0
 for dir in "$src"/*/; do

@@ -10,9 +10,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # distribution's validators, man for its warnings, and xwd, xwininfo and python3 to watch the
 # unpacked program's window; LibreOffice Calc without a GUI reads the CSV export as a
 # spreadsheet would. libc-l10n holds the C library's translations of system error texts.
-# systemd brings systemd-analyze, which verifies the logger's service unit.
+# systemd brings systemd-analyze, which verifies the logger's service unit. The publishing tests
+# run a real Mosquitto broker on 127.0.0.1 (mosquitto_sub beside it by hand).
 zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd \
-    libreoffice-calc-nogui \
+    libreoffice-calc-nogui mosquitto mosquitto-clients \
     dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3 systemd
 # Numbers must read the same on a desktop whose decimal point is a comma, and system error
 # texts must come in its language.
@@ -54,7 +55,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 
 stage "ThreadSanitizer build (threaded tests)"
 zek_configure "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
-zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests journal_tests
+zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests journal_tests publish_tests
 stage "ThreadSanitizer: tests"
 TSAN_OPTIONS=halt_on_error=1 run_ctest "$ZEK_ROOT/build-tsan" -L threads
 

@@ -1,0 +1,107 @@
+#include "logger/logger_alarms.h"
+
+#include <algorithm>
+#include <ctime>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "alarm/decimal_text.h"
+#include "alarm/events_file.h"
+#include "alarm/sensor_limits.h"
+
+namespace zek::logger {
+namespace {
+
+constexpr char kLogDecimalMark = '.';
+
+std::string Degrees(double value) { return alarm::DecimalText(value, kLogDecimalMark) + " °C"; }
+
+std::string SensorWithName(std::size_t sensor, const measure::SensorNames& names) {
+    return measure::WithName(measure::SensorTag(sensor), " ", names[sensor]);
+}
+
+// "alarm T3 Piec: powyżej, 9.4 °C, granica 8.0 °C, rekord N:00011"; an end names the alarm
+// it ends: "alarm T3 Piec: koniec alarmu (powyżej), 7.5 °C, granica 8.0 °C".
+std::string LogLineOf(const alarm::AlarmEvent& event, const measure::SensorNames& names) {
+    std::string line = "alarm " + SensorWithName(event.sensor, names) + ": ";
+    line += alarm::EventWord(event);
+    if (event.event != alarm::EventKind::Started) {
+        alarm::AlarmEvent started = event;
+        started.event = alarm::EventKind::Started;
+        line += " (" + std::string(alarm::EventWord(started)) + ")";
+    }
+    if (event.value) line += ", " + Degrees(*event.value);
+    if (event.limit) line += ", granica " + Degrees(*event.limit);
+    if (!event.recordNumberCell.empty()) line += ", rekord " + event.recordNumberCell;
+    return line;
+}
+
+std::string LimitsText(const alarm::SensorLimits& limits) {
+    std::string text;
+    if (limits.low) text += "dolna granica " + Degrees(*limits.low) + ", ";
+    if (limits.high) text += "górna granica " + Degrees(*limits.high) + ", ";
+    return text + "histereza " + Degrees(limits.hysteresis) + ", opóźnienie " +
+           alarm::DecimalText(limits.delaySeconds, kLogDecimalMark) + " s";
+}
+
+}  // namespace
+
+LoggerAlarms::LoggerAlarms(measure::SessionRecorder& recorder, LogLine log,
+                           StateChange stateChange)
+    : recorder_(recorder),
+      log_(std::move(log)),
+      stateChange_(std::move(stateChange)),
+      eventsFileStart_(alarm::EventsFileStart()) {}
+
+void LoggerAlarms::Configure(const settings::Settings& settings) {
+    names_ = settings.names;
+    for (std::size_t sensor = 0; sensor < settings.limits.size(); ++sensor) {
+        const alarm::SensorLimits& limits = settings.limits[sensor];
+        // The settings reader takes only limits that go together: the monitor takes them too.
+        Report(monitor_.SetLimits(sensor, limits).events);
+        if (limits.WatchesAnything()) {
+            log_("progi alarmu " + SensorWithName(sensor, names_) + ": " + LimitsText(limits));
+        }
+    }
+}
+
+void LoggerAlarms::RecordsStored(const measure::MeasurementTable& table, std::size_t records,
+                                 alarm::AlarmTime now) {
+    const std::size_t end = table.RowCount();
+    for (std::size_t row = end - std::min(records, end); row < end; ++row) {
+        Report(monitor_.OnRecord(table.Row(row), now));
+    }
+}
+
+void LoggerAlarms::Tick(alarm::AlarmTime now) { Report(monitor_.OnTime(now)); }
+
+void LoggerAlarms::PortOpened(alarm::AlarmTime now) { monitor_.OnLinkUp(now); }
+
+void LoggerAlarms::Report(const std::vector<alarm::AlarmEvent>& events) {
+    if (events.empty()) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    ::localtime_r(&now, &localTime);
+    std::string lines;
+    for (const alarm::AlarmEvent& event : events) {
+        log_(LogLineOf(event, names_));
+        lines += alarm::EventLine(event, localTime, names_[event.sensor]);
+    }
+    recorder_.RecordEvents(eventsFileStart_, lines);
+    TellStateChanges();
+}
+
+// After all the events of one step, so an alarm that ends as another of the same sensor
+// starts (no data, then a number past the limit) leaves the sensor on throughout.
+void LoggerAlarms::TellStateChanges() {
+    std::array<bool, measure::kSensorCount> on{};
+    for (const alarm::ActiveAlarm& active : monitor_.ActiveAlarms()) on[active.sensor] = true;
+    for (std::size_t sensor = 0; sensor < on.size(); ++sensor) {
+        if (on[sensor] == on_[sensor]) continue;
+        on_[sensor] = on[sensor];
+        stateChange_(sensor, on[sensor]);
+    }
+}
+
+}  // namespace zek::logger
