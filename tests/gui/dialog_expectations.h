@@ -33,15 +33,27 @@ inline bool AnswerFileDialog(wxFileDialog* dialog, const wxString& path, int fil
     if (fileType >= 0) {
         dialog->SetFilterIndex(fileType);
         taken = PumpUntil([&] { return dialog->GetFilterIndex() == fileType; });
+    }
+    const auto type = [&] {
+        if (fileType < 0) {
+            dialog->SetPath(path);
+            return;
+        }
         // Typed into GTK's chooser: the toolkit's SetPath would pick the type by the name.
         auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
         const wxFileName name(path);
         gtk_file_chooser_set_current_folder(chooser, name.GetPath().utf8_str());
         gtk_file_chooser_set_current_name(chooser, name.GetFullName().utf8_str());
-    } else {
-        dialog->SetPath(path);
-    }
-    taken = taken && PumpUntil([&] { return dialog->GetPath() == path; });
+    };
+    type();
+    // GTK reads the folder in the background and, once it has, may complete a typed name from
+    // the files in it ("wykres" to "wykres.png"); a user then deletes the completion, and the
+    // answer types the name again.
+    taken = taken && PumpUntil([&] {
+        if (dialog->GetPath() == path) return true;
+        type();
+        return false;
+    });
     EXPECT_TRUE(fileType < 0 || dialog->GetFilterIndex() == fileType);
     dialog->Hide();
     return taken;
