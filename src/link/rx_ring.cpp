@@ -8,6 +8,8 @@ namespace zek::link {
 std::size_t RxRing::Store(const std::uint8_t* bytes, std::size_t count) {
     const std::size_t write = write_.load(std::memory_order_relaxed);
     const std::size_t taken = std::min(count, FreeSpace());
+    // An empty backlog hands over no pointer at all.
+    if (taken == 0) return 0;
     std::memcpy(bytes_.data() + write, bytes, taken);
     // One release per call: the GUI side either sees the new position with its bytes or
     // the old one.

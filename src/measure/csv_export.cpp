@@ -241,8 +241,10 @@ std::string SerializeTableAsCsv(const MeasurementTable& table, const SensorNames
     csv.reserve(csv.size() + (table.RowCount() + 1) * kTypicalRowBytes);
     for (std::size_t column = 0; column < kColumns; ++column) {
         if (column > 0) csv += kCsvFieldSeparator;
-        const std::string_view name =
-            column >= kFirstSensorColumn ? names[column - kFirstSensorColumn] : "";
+        // Both branches are views: a plain "" would turn the name into a temporary string.
+        const std::string_view name = column >= kFirstSensorColumn
+                                          ? std::string_view(names[column - kFirstSensorColumn])
+                                          : std::string_view();
         if (!name.empty()) {
             // A name may hold anything a field separator or a formula is made of.
             AppendCsvText(csv, std::string(name) + std::string(kCsvTemperatureUnitTitle),
