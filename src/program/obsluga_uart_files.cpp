@@ -119,6 +119,7 @@ void ObslugaUART::ClearTable() {
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
     s.journal.EndSession();
+    s.alarms.Stop();
     s.fullTableNotice.Rearm();
     s.table.ClearForLoad();
     ReturnFreedMemory();
@@ -161,6 +162,7 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
 void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows) {
     auto& s = state();
     s.journal.EndSession();
+    s.alarms.Stop();
     s.fullTableNotice.Rearm();
     s.table.ClearForLoad();
     LoadIntoTable(rows.text);

@@ -35,6 +35,9 @@ protected:
     wxStaticText* m_autoRefreshText = nullptr;
     wxButton* m_autoRefreshButton = nullptr;
     wxGauge* m_loadGauge = nullptr;
+    // The alarms on, at the window's bottom; a click acknowledges them.
+    wxPanel* m_alarmStatusPanel = nullptr;
+    wxStaticText* m_alarmStatusText = nullptr;
 
     // Columns and row numbers wide enough for the widest data and the column titles, never
     // under the given widths.
@@ -53,6 +56,9 @@ protected:
     // The gear tool and Ctrl+,: the sensors' names.
     virtual void OnSensorSettings(wxCommandEvent& event) { event.Skip(); }
     virtual void OnPageChanged(wxNotebookEvent& event) { event.Skip(); }
+    // Ctrl+Shift+A or a click on the alarms' status line: the user has seen the alarms.
+    virtual void OnAcknowledgeAlarms(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnAlarmStatusClick(wxMouseEvent& event) { event.Skip(); }
     virtual void OnChartPaint(wxPaintEvent& event) { event.Skip(); }
     virtual void OnChartSize(wxSizeEvent& event) { event.Skip(); }
     virtual void OnChartContextMenu(wxContextMenuEvent& event) { event.Skip(); }

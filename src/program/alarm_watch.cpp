@@ -1,0 +1,65 @@
+#include "program/alarm_watch.h"
+
+#include <algorithm>
+
+#include <wx/grid.h>
+#include <wx/stattext.h>
+
+#include "alarm/alarm_status.h"
+#include "alarm/alarm_time.h"
+#include "program/program_state.h"
+
+namespace zek::program {
+
+void AlarmWatch::RecordsStored(const measure::MeasurementTable& table, std::size_t records) {
+    const std::size_t end = table.RowCount();
+    const alarm::AlarmTime now = alarm::AlarmClock::now();
+    std::vector<alarm::AlarmEvent> events;
+    for (std::size_t row = end - std::min(records, end); row < end; ++row) {
+        const std::vector<alarm::AlarmEvent> more = monitor_.OnRecord(table.Row(row), now);
+        events.insert(events.end(), more.begin(), more.end());
+    }
+    Handle(events);
+}
+
+void AlarmWatch::TimePassed() { Handle(monitor_.OnTime(alarm::AlarmClock::now())); }
+
+void AlarmWatch::LinkUp() { monitor_.OnLinkUp(alarm::AlarmClock::now()); }
+
+void AlarmWatch::LinkDown() { monitor_.OnLinkDown(); }
+
+void AlarmWatch::Stop() {
+    monitor_.Stop();
+    ShowStatus();
+}
+
+void AlarmWatch::Acknowledge() { Handle(monitor_.Acknowledge()); }
+
+void AlarmWatch::ApplyLimits(
+    const std::array<alarm::SensorLimits, measure::kSensorCount>& limits) {
+    std::vector<alarm::AlarmEvent> events;
+    for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
+        const alarm::LimitsChange change = monitor_.SetLimits(sensor, limits[sensor]);
+        events.insert(events.end(), change.events.begin(), change.events.end());
+    }
+    Handle(events);
+    // The cells' colours follow the limits.
+    if (state().measurementGrid) state().measurementGrid->ForceRefresh();
+}
+
+void AlarmWatch::Handle(const std::vector<alarm::AlarmEvent>& events) {
+    if (events.empty()) return;
+    ShowStatus();
+}
+
+void AlarmWatch::ShowStatus() {
+    wxStaticText* line = state().alarmStatusCtrl;
+    if (!line) return;
+    const wxString text =
+        wxString::FromUTF8(alarm::AlarmStatusText(monitor_.ActiveAlarms(), state().sensorNames));
+    // The label is what the accessibility toolkit reads out, so a screen reader hears it too;
+    // set as text, an '&' in a sensor's name stays an '&'.
+    if (line->GetLabelText() != text) line->SetLabelText(text);
+}
+
+}  // namespace zek::program

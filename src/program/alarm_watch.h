@@ -1,0 +1,41 @@
+#pragma once
+// The alarms as the program drives them: the live records and the passing of time go to the
+// core's AlarmMonitor, and what it says reaches the user (the status line). A loaded file is
+// never fed: its records are history, not something to be warned about now.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "alarm/alarm_monitor.h"
+#include "measure/measurement_table.h"
+
+namespace zek::program {
+
+class AlarmWatch {
+public:
+    // After the record parser stored `records` rows at a tick: the latest of them, in order.
+    void RecordsStored(const measure::MeasurementTable& table, std::size_t records);
+    // At every receive tick.
+    void TimePassed();
+    void LinkUp();
+    void LinkDown();
+    // A load: the alarms on go without an event.
+    void Stop();
+    // The user has seen the alarms (a click on the status line, Ctrl+Shift+A).
+    void Acknowledge();
+
+    // Limits the dialog or the settings file checked; a sensor's limits the core still refuses
+    // leave it as it was.
+    void ApplyLimits(const std::array<alarm::SensorLimits, measure::kSensorCount>& limits);
+
+    const alarm::AlarmMonitor& Monitor() const { return monitor_; }
+
+private:
+    void Handle(const std::vector<alarm::AlarmEvent>& events);
+    void ShowStatus();
+
+    alarm::AlarmMonitor monitor_;
+};
+
+}  // namespace zek::program

@@ -1,0 +1,144 @@
+// The alarms in the window: limits set, records from a thermometer on a pseudo-terminal, and
+// what the user sees and does: the status line, the cells' colours, the acknowledgement.
+
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <string>
+
+#include <wx/grid.h>
+#include <wx/stattext.h>
+
+#include "alarm/sensor_limits.h"
+#include "fake_thermometer.h"
+#include "gui_test_support.h"
+#include "measure/journal_file.h"
+#include "measure/measurement_file.h"
+#include "open_frame.h"
+#include "program/measurement_grid_table.h"
+#include "program/obsluga_uart.h"
+#include "program/program_state.h"
+#include "support/scoped_ports.h"
+#include "ui/control_ids.h"
+
+namespace {
+
+using zek::program::MeasurementGridTable;
+using zek::program::state;
+using zek::test::FakeThermometer;
+using zek::test::PumpUntil;
+using zek::test::ScopedPorts;
+
+constexpr std::size_t kT1 = 0;
+constexpr std::size_t kT3 = 2;
+constexpr int kT1Column = 2;
+constexpr int kT3Column = 4;
+
+// The fake's records are numbered from 1, the probe's answer taking the first: the rows hold
+// records 2, 3, 4 … with T1 = 21.0 + n / 10 and T3 = -2.0 + n / 10 (n < 50). T1 goes over
+// 21.35 at record 4 (row 2); T3 is under -1.75 at record 2 (row 0) and not after.
+std::array<zek::alarm::SensorLimits, zek::measure::kSensorCount> TestLimits() {
+    std::array<zek::alarm::SensorLimits, zek::measure::kSensorCount> limits{};
+    limits[kT1].high = 21.35;
+    limits[kT3].low = -1.75;
+    return limits;
+}
+
+class AlarmWindow : public zek::test::MainWindowTest<zek::test::OpenFrame> {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        state().sensorNames[kT1] = "Piec";
+        state().alarms.ApplyLimits(TestLimits());
+    }
+    void TearDown() override {
+        state().alarms.ApplyLimits({});
+        state().alarms.Stop();
+        state().sensorNames = {};
+        MainWindowTest::TearDown();
+    }
+
+    // Searches, and has the device send `records` records after its answer to the probe.
+    void ReceiveRecords(FakeThermometer& device, int records) {
+        zek::test::ClickTool(frame, zek::ui::kToolSearch);
+        ASSERT_TRUE(PumpUntil([] { return state().link.linkActive.load() == 1; }));
+        for (int i = 0; i < records; ++i) device.SendUnasked();
+        ASSERT_TRUE(PumpUntil([&] {
+            return state().table.RowCount() == static_cast<std::size_t>(records);
+        }));
+    }
+
+    wxString StatusLine() const { return frame->m_alarmStatusText->GetLabelText(); }
+    // What the accessibility toolkit hands a screen reader for the status line.
+    std::string AccessibleStatus() const {
+        AtkObject* accessible = gtk_widget_get_accessible(frame->m_alarmStatusText->GetHandle());
+        const char* name = accessible ? atk_object_get_name(accessible) : nullptr;
+        return name ? name : "";
+    }
+    wxColour Background(int row, int col) const {
+        return frame->m_measurementGrid->GetCellBackgroundColour(row, col);
+    }
+};
+
+const std::string kBothAlarms = "ALARM: T1 Piec 21.4 °C > 21.35; T3 -1.6 °C < -1.75";
+
+TEST_F(AlarmWindow, TheStatusLineListsTheAlarmsOnAndAScreenReaderGetsTheSameText) {
+    EXPECT_TRUE(StatusLine().empty());
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    ASSERT_TRUE(PumpUntil([&] { return StatusLine().utf8_string() == kBothAlarms; }))
+        << StatusLine();
+    EXPECT_EQ(AccessibleStatus(), kBothAlarms);
+}
+
+TEST_F(AlarmWindow, CellsPastALimitTakeItsColourInTheLiveAndTheLoadedTable) {
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    const wxColour plain = Background(1, kT1Column);
+    const auto expectColours = [&](const char* table) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Background(0, kT3Column), MeasurementGridTable::UnderLimitColour());
+        EXPECT_EQ(Background(1, kT3Column), plain) << "inside the range: no colour";
+        EXPECT_EQ(Background(2, kT1Column), MeasurementGridTable::OverLimitColour());
+        EXPECT_EQ(Background(1, kT1Column), plain);
+        EXPECT_EQ(Background(2, kT1Column + 1), plain) << "T2 has no limits";
+    };
+    expectColours("live");
+
+    // The same rows again, as a file holds them.
+    zek::measure::SessionRows rows;
+    rows.text = zek::measure::SerializeTable(state().table);
+    ObslugaUART().LoadSessionRows(rows);
+    ASSERT_EQ(state().table.RowCount(), 3u);
+    expectColours("loaded");
+    EXPECT_TRUE(StatusLine().empty()) << "a load ends the alarms without a word";
+    EXPECT_TRUE(AccessibleStatus().empty());
+}
+
+TEST_F(AlarmWindow, AClickOnTheStatusLineOrCtrlShiftAAcknowledgesTheAlarms) {
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    ASSERT_TRUE(state().alarms.Monitor().NeedsAcknowledgement());
+
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(frame->m_alarmStatusText);
+    frame->m_alarmStatusText->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(state().alarms.Monitor().NeedsAcknowledgement());
+    EXPECT_EQ(StatusLine().utf8_string(), kBothAlarms) << "seen, the alarms are still on";
+
+    // A new alarm after the acknowledgement waits for the keys.
+    state().alarms.ApplyLimits({});
+    state().alarms.ApplyLimits(TestLimits());
+    device.SendUnasked();
+    ASSERT_TRUE(PumpUntil([] { return state().alarms.Monitor().NeedsAcknowledgement(); }));
+    wxCommandEvent keys(wxEVT_COMMAND_MENU_SELECTED, zek::ui::kAcknowledgeAlarms);
+    keys.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(keys);
+    EXPECT_FALSE(state().alarms.Monitor().NeedsAcknowledgement());
+}
+
+}  // namespace
