@@ -22,6 +22,11 @@ struct SensorLimits {
     double delaySeconds = kDefaultDelaySeconds;
 
     bool WatchesAnything() const { return low.has_value() || high.has_value(); }
+
+    friend bool operator==(const SensorLimits& a, const SensorLimits& b) {
+        return a.low == b.low && a.high == b.high && a.hysteresis == b.hysteresis &&
+               a.delaySeconds == b.delaySeconds;
+    }
 };
 
 // Which limit `value` is past, strictly: Over above `high`, Under below `low`; nothing inside

@@ -87,12 +87,9 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool CreateMarker(const std::string& journalPath, std::string_view ending) {
-    const std::string path = SessionCompanionPath(journalPath, ending);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          kJournalMode);
-    if (fd < 0) return errno == EEXIST && Exists(path);
+    const int fd = CreateCompanionFile(journalPath, ending);
+    if (fd < 0) return errno == EEXIST && Exists(SessionCompanionPath(journalPath, ending));
     ::close(fd);
-    SyncFolder(FolderOf(journalPath));
     return true;
 }
 
@@ -115,6 +112,15 @@ SessionState StateOf(const std::string& journalPath) {
 }
 
 }  // namespace
+
+int CreateCompanionFile(const std::string& journalPath, std::string_view ending) {
+    const std::string path = SessionCompanionPath(journalPath, ending);
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          kJournalMode);
+    if (fd >= 0) SyncFolder(FolderOf(journalPath));
+    return fd;
+}
 
 JournalPlace JournalPlaceFrom(const char* journalSwitch, const char* journalDir,
                               const char* xdgDataHome, const char* home) {

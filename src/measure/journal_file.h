@@ -42,6 +42,9 @@ inline constexpr std::string_view kEventsFileEnding = ".zdarzenia.csv";
 // A file kept beside a session's journal: the journal's path with its ".txt" ending replaced
 // by `ending` (a path without that ending gets `ending` added).
 std::string SessionCompanionPath(const std::string& journalPath, std::string_view ending);
+// Creates that file, private to the user like the journal, and open for appending; never an
+// existing file, never through a symbolic link. The descriptor, or -1 with errno set.
+int CreateCompanionFile(const std::string& journalPath, std::string_view ending);
 
 // A new journal file, open for appending and locked, so that another start of the program
 // sees the session as running. Never an existing file, never through a symbolic link.

@@ -22,16 +22,18 @@ constexpr const char* kDiskTooSlowReason = "zapis na dysk nie nadąża za pomiar
 // Buffers kept for reuse: a few ticks' worth.
 constexpr std::size_t kSpareBuffers = 4;
 
-// One hand-over: rows of session `session`, or the end of it.
-struct Item {
+}  // namespace
+
+// One hand-over to session `session`: rows, events, or its end.
+struct JournalWriter::Item {
+    enum class Kind { Rows, Events, End };
     std::uint64_t session = 0;
-    bool ends = false;
+    Kind kind = Kind::Rows;
     std::string folder;
     std::string bytes;
     std::time_t firstRow = 0;
+    std::string eventsFileStart;  // of events: what a new events file begins with
 };
-
-}  // namespace
 
 struct JournalWriter::Shared {
     Shared(JournalWriterLimits limits_, JournalFiles files_)
@@ -67,6 +69,8 @@ struct JournalWriter::Shared {
 
 namespace {
 
+using Item = JournalWriter::Item;
+
 // The thread's side of the open session: its file and its pending sync.
 class SessionFile {
 public:
@@ -74,17 +78,21 @@ public:
     ~SessionFile() { Close(); }
 
     void Handle(const Item& item) {
-        if (item.ends) {
+        if (item.kind == Item::Kind::End) {
             End();
             return;
         }
         if (item.session != session_) Open(item);
         if (failed_ || fd_ < 0) return;
+        if (item.kind == Item::Kind::Events) {
+            WriteEvents(item);
+            return;
+        }
         if (!WriteAll(fd_, item.bytes)) {
             Fail(errno);
             return;
         }
-        if (!syncDue_) syncDue_ = Clock::now() + shared_.limits.syncDelay;
+        SyncSoon();
     }
 
     std::optional<Clock::time_point> SyncDue() const { return syncDue_; }
@@ -94,6 +102,38 @@ public:
     }
 
 private:
+    void SyncSoon() {
+        if (!syncDue_) syncDue_ = Clock::now() + shared_.limits.syncDelay;
+    }
+
+    // The events file is made when the session's first events come. Its failure is told
+    // once and leaves the rows going to the journal.
+    void WriteEvents(const Item& item) {
+        if (eventsFailed_) return;
+        std::string_view start;
+        if (eventsFd_ < 0) {
+            eventsFd_ = CreateCompanionFile(path_, kEventsFileEnding);
+            if (eventsFd_ < 0) {
+                FailEvents(errno);
+                return;
+            }
+            start = item.eventsFileStart;
+        }
+        if (!WriteAll(eventsFd_, start) || !WriteAll(eventsFd_, item.bytes)) {
+            FailEvents(errno);
+            return;
+        }
+        SyncSoon();
+    }
+
+    void FailEvents(int error) {
+        eventsFailed_ = true;
+        std::lock_guard<std::mutex> lock(shared_.mutex);
+        if (!shared_.fault) {
+            shared_.fault = JournalFault{SessionCompanionPath(path_, kEventsFileEnding), error};
+        }
+    }
+
     void Open(const Item& item) {
         End();
         session_ = item.session;
@@ -115,6 +155,7 @@ private:
             Fail(errno);
             return;
         }
+        if (eventsFd_ >= 0 && !eventsFailed_ && ::fdatasync(eventsFd_) != 0) FailEvents(errno);
         // Writes into a file whose folder was deleted succeed and reach nothing.
         struct stat info {};
         if (::fstat(fd_, &info) == 0 && info.st_nlink == 0) Fail(ENOENT);
@@ -128,12 +169,15 @@ private:
         if (created) shared_.files.recordEnd(path_);
         session_ = 0;
         failed_ = false;
+        eventsFailed_ = false;
         path_.clear();
     }
 
     void Close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+        for (int* fd : {&fd_, &eventsFd_}) {
+            if (*fd >= 0) ::close(*fd);
+            *fd = -1;
+        }
     }
 
     void Fail(int error) {
@@ -146,6 +190,8 @@ private:
     std::uint64_t session_ = 0;
     int fd_ = -1;
     bool failed_ = false;
+    int eventsFd_ = -1;  // once the session's first events came
+    bool eventsFailed_ = false;
     std::string path_;
     std::optional<Clock::time_point> syncDue_;
 };
@@ -204,22 +250,32 @@ JournalWriter::JournalWriter(JournalWriterLimits limits, JournalFiles files)
 JournalWriter::~JournalWriter() { Shutdown(kDestructionBound); }
 
 bool JournalWriter::Append(const std::string& folder, std::string bytes, std::time_t firstRow) {
+    return HandOver({0, Item::Kind::Rows, folder, std::move(bytes), firstRow, {}});
+}
+
+bool JournalWriter::AppendEvents(const std::string& folder, std::string fileStart,
+                                 std::string lines, std::time_t now) {
+    return HandOver({0, Item::Kind::Events, folder, std::move(lines), now, std::move(fileStart)});
+}
+
+bool JournalWriter::HandOver(Item item) {
     std::unique_lock<std::mutex> lock(shared_->mutex);
     Shared& s = *shared_;
     if (s.stopping) return false;
     if (!s.sessionOpen) {
         ++s.session;
         s.sessionOpen = true;
-        s.sessionPath = folder;
+        s.sessionPath = item.folder;
     }
     if (s.failedSession == s.session) return false;
-    if (s.pendingBytes + bytes.size() > s.limits.maxPendingBytes) {
+    if (s.pendingBytes + item.bytes.size() > s.limits.maxPendingBytes) {
         // The rows already handed over still go to the file, so it stays whole up to here.
         s.Fail(s.session, {s.sessionPath, 0});
         return false;
     }
-    s.pendingBytes += bytes.size();
-    s.items.push_back({s.session, false, folder, std::move(bytes), firstRow});
+    s.pendingBytes += item.bytes.size();
+    item.session = s.session;
+    s.items.push_back(std::move(item));
     const bool idle = s.waiting;
     lock.unlock();
     // Woken only when it waits, and after the lock is free, so that it does not wake up into
@@ -233,7 +289,7 @@ void JournalWriter::EndSession() {
     Shared& s = *shared_;
     if (!s.sessionOpen) return;
     s.sessionOpen = false;
-    s.items.push_back({s.session, true, {}, {}, 0});
+    s.items.push_back({s.session, Item::Kind::End, {}, {}, 0, {}});
     s.wake.notify_one();
 }
 

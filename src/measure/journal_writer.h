@@ -62,6 +62,11 @@ public:
     // Rows of the open session, or of a new one in `folder` named for `firstRow` when none is
     // open. Returns false when the session has failed and the rows are not journaled.
     bool Append(const std::string& folder, std::string bytes, std::time_t firstRow);
+    // Event lines of the open session, or of a new one as Append opens it at `now`: appended
+    // to the session's events file, made beginning with `fileStart` when its first events
+    // come. Returns false when the session has failed.
+    bool AppendEvents(const std::string& folder, std::string fileStart, std::string lines,
+                      std::time_t now);
     // Closes the open session: its last bytes are written and synced and its end recorded.
     void EndSession();
     // An empty string, with room from bytes already written when there is one: the next
@@ -80,8 +85,12 @@ public:
     // What the callers and the thread share; the thread keeps it alive after a Shutdown that
     // let it go.
     struct Shared;
+    // One hand-over to the thread.
+    struct Item;
 
 private:
+    bool HandOver(Item item);
+
     std::shared_ptr<Shared> shared_;
     std::thread thread_;
 };

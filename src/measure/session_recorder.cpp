@@ -17,18 +17,26 @@ constexpr std::chrono::milliseconds kCloseBound{2000};
 SessionRecorder::SessionRecorder(PlaceSource place) : place_(std::move(place)) {}
 
 void SessionRecorder::RecordsStored(const MeasurementTable& table, std::size_t records) {
-    if (records == 0) return;
+    if (records == 0 || !OpenSession()) return;
+    std::string bytes = writer_->SpareBuffer();
+    AppendLatestRecords(table, records, bytes);
+    writer_->Append(folder_, std::move(bytes), std::time(nullptr));
+}
+
+void SessionRecorder::RecordEvents(std::string_view fileStart, std::string_view lines) {
+    if (lines.empty() || !OpenSession()) return;
+    writer_->AppendEvents(folder_, std::string(fileStart), std::string(lines), std::time(nullptr));
+}
+
+bool SessionRecorder::OpenSession() {
     if (!sessionOpen_) {
         const JournalPlace place = place_();
         sessionOpen_ = true;
         journaling_ = place.enabled;
         folder_ = place.folder;
     }
-    if (!journaling_) return;
-    if (!writer_) writer_ = std::make_unique<JournalWriter>();
-    std::string bytes = writer_->SpareBuffer();
-    AppendLatestRecords(table, records, bytes);
-    writer_->Append(folder_, std::move(bytes), std::time(nullptr));
+    if (journaling_ && !writer_) writer_ = std::make_unique<JournalWriter>();
+    return journaling_;
 }
 
 void SessionRecorder::EndSession() {

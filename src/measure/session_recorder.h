@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "measure/journal_file.h"
 #include "measure/journal_writer.h"
@@ -25,6 +26,10 @@ public:
 
     // After the record parser stored `records` rows at a tick: hands their bytes over.
     void RecordsStored(const MeasurementTable& table, std::size_t records);
+    // Lines of the alarms' events file (kEventsFileEnding beside the session's journal), made
+    // beginning with `fileStart` when the session's first events come. Events before any row
+    // open the session as a row would: its journal is named for their time.
+    void RecordEvents(std::string_view fileStart, std::string_view lines);
     // The next row stored begins a new session; this one's end is recorded.
     void EndSession();
     // At the close: ends the session and gives the writer a bounded moment to finish.
@@ -39,6 +44,9 @@ public:
     bool WaitUntilWritten(std::chrono::milliseconds bound);
 
 private:
+    // Opens the session when none is; whether its rows and events go to disk.
+    bool OpenSession();
+
     PlaceSource place_;
     std::unique_ptr<JournalWriter> writer_;
     bool sessionOpen_ = false;

@@ -7,24 +7,6 @@
 #include "program/program_state.h"
 
 namespace zek::program {
-namespace {
-
-wxString FaultText(settings::LineFault fault) {
-    switch (fault) {
-        case settings::LineFault::kNotUtf8:
-            return wxString::FromUTF8("tekst nie jest zapisany w UTF-8");
-        case settings::LineFault::kNotAKey:
-            return wxString::FromUTF8("to nie jest ustawienie klucz=wartość ani sekcja");
-        case settings::LineFault::kNotANumber:
-            return wxString::FromUTF8("wartość nie jest liczbą z dozwolonego zakresu");
-        case settings::LineFault::kNameTooLong:
-            return wxString::Format(wxString::FromUTF8("nazwa czujnika dłuższa niż %zu znaki"),
-                                    measure::kMaxSensorNameLength);
-    }
-    return {};
-}
-
-}  // namespace
 
 const settings::Settings& LoadRememberedSettings() {
     auto& s = state();
@@ -48,7 +30,7 @@ wxString SettingsProblemMessage() {
                        wxString::FromUTF8(loaded.path) + "\n";
     if (loaded.unreadable) message += wxString::FromUTF8(std::strerror(loaded.systemError)) + "\n";
     for (const settings::LineProblem& problem : loaded.problems) {
-        message += wxString::Format("wiersz %zu: %s\n", problem.line, FaultText(problem.fault));
+        message += wxString::Format("wiersz %zu: %s\n", problem.line, wxString::FromUTF8(settings::LineFaultText(problem.fault)));
     }
     message += wxString::FromUTF8(
         "\nW miejsce tego, czego nie odczytano, program przyjmie ustawienia domyślne "
@@ -66,6 +48,9 @@ void SaveRememberedSettings(const settings::WindowSettings& window) {
     }
     current.window = window;
     current.folder = s.lastFileDir.utf8_string();
+    // Nothing in the window changes the alarms yet: they stay as read.
+    current.limits = s.settings.settings.limits;
+    current.alarmSound = s.settings.settings.alarmSound;
     const settings::SettingsSave save = settings::SaveSettingsFile(s.settings, current);
     if (!save.written && !save.result.ok()) {
         std::fprintf(stderr, "zek6418: nie udało się zapisać pliku ustawień %s: %s\n",

@@ -1,7 +1,9 @@
 #include "settings/ini_document.h"
 
+#include <string>
 #include <utility>
 
+#include "measure/sensor_names.h"
 #include "settings/utf8_text.h"
 
 namespace zek::settings {
@@ -113,6 +115,24 @@ std::string IniDocument::Serialize() const {
         bytes += '\n';
     }
     return bytes;
+}
+
+std::string LineFaultText(LineFault fault) {
+    switch (fault) {
+        case LineFault::kNotUtf8:
+            return "tekst nie jest zapisany w UTF-8";
+        case LineFault::kNotAKey:
+            return "to nie jest ustawienie klucz=wartość ani sekcja";
+        case LineFault::kNotANumber:
+            return "wartość nie jest liczbą z dozwolonego zakresu";
+        case LineFault::kNameTooLong:
+            return "nazwa czujnika dłuższa niż " + std::to_string(measure::kMaxSensorNameLength) +
+                   " znaki";
+        case LineFault::kBadLimits:
+            return "granice alarmu nie pasują do siebie (dolna poniżej górnej, histereza "
+                   "nieujemna i mniejsza niż różnica granic, opóźnienie nieujemne)";
+    }
+    return {};
 }
 
 }  // namespace zek::settings

@@ -21,7 +21,11 @@ enum class LineFault {
     kNotAKey,       // neither blank, a comment, a section nor "key=value"
     kNotANumber,    // a value that must be a number in its range
     kNameTooLong,   // a sensor name over the longest allowed
+    kBadLimits,     // alarm limits that cannot go together (FindLimitsProblems)
 };
+
+// Why, in words for the user (UTF-8).
+std::string LineFaultText(LineFault fault);
 
 struct LineProblem {
     std::size_t line = 0;  // counted from 1

@@ -3,18 +3,24 @@
 //
 //   [sensor1] … [sensor8]   name=   up to kMaxSensorNameLength characters, empty: no name
 //                           shown=  1: the sensor's chart line is on
+//                           low=, high=  alarm limits in °C, empty: none
+//                           hysteresis=  °C back past a limit that ends its alarm (0.5)
+//                           delay=  seconds past a limit before its alarm starts (0)
 //   [window]                width=, height=  the window's size in pixels
 //                           maximized=  1: maximized
 //                           page=  0 the table, 1 the chart
 //   [files]                 folder=  where the save and load dialogs open
+//   [alarms]                sound=  1: an alarm sounds until it is acknowledged
 //
-// Flags are 0 or 1 and numbers are written with the digits alone, whatever the desktop's
-// locale. Keys the program does not know stay in the document untouched.
+// Flags are 0 or 1, whole numbers are written with the digits alone and the limits with a
+// decimal point, whatever the desktop's locale. A limit key left at its default is written
+// only when the file already has it, so a file of a user who sets no limits stays short. Keys the program does not know stay in the document untouched.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "alarm/sensor_limits.h"
 #include "measure/sensor_names.h"
 #include "settings/ini_document.h"
 
@@ -38,11 +44,14 @@ struct Settings {
     std::array<bool, measure::kSensorCount> shown{};
     WindowSettings window;
     std::string folder;  // empty: none remembered
+    std::array<alarm::SensorLimits, measure::kSensorCount> limits{};
+    bool alarmSound = true;
 
     friend bool operator==(const Settings& a, const Settings& b) {
         return a.names == b.names && a.shown == b.shown && a.window.width == b.window.width &&
                a.window.height == b.window.height && a.window.maximized == b.window.maximized &&
-               a.window.page == b.window.page && a.folder == b.folder;
+               a.window.page == b.window.page && a.folder == b.folder && a.limits == b.limits &&
+               a.alarmSound == b.alarmSound;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,44 @@ TEST(DecimalText, ShortestDecimalsWithAtLeastOne) {
     EXPECT_EQ(DecimalText(-0.0, '.'), "0.0");
     EXPECT_EQ(DecimalText(1e300, '.').size(), 303u);
     EXPECT_EQ(DecimalText(-5e-324, '.').substr(0, 4), "-0.0");
+}
+
+// What a user types into a limits field: a comma or a point; the file takes the point alone.
+struct TypedNumberCase {
+    const char* typed;
+    std::optional<double> typedValue;  // ReadTypedNumber's
+    std::optional<double> fileValue;   // ReadDecimal's
+};
+
+TEST(ReadTypedNumber, TakesACommaOrAPointAndNothingElse) {
+    const TypedNumberCase cases[] = {
+        {"8", 8.0, 8.0},
+        {"2.5", 2.5, 2.5},
+        {"2,5", 2.5, std::nullopt},
+        {"-18,25", -18.25, std::nullopt},
+        {" 7,5\t", 7.5, std::nullopt},
+        {"-0", 0.0, 0.0},
+        {"", std::nullopt, std::nullopt},
+        {"  ", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {",5", std::nullopt, std::nullopt},
+        {"5.", std::nullopt, std::nullopt},
+        {"1,2,3", std::nullopt, std::nullopt},
+        {"1.2.3", std::nullopt, std::nullopt},
+        {"1,2.3", std::nullopt, std::nullopt},
+        {"+5", std::nullopt, std::nullopt},
+        {"1e3", std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"1e999", std::nullopt, std::nullopt},
+        {"8 °C", std::nullopt, std::nullopt},
+        {"- 5", std::nullopt, std::nullopt},
+    };
+    for (const TypedNumberCase& tested : cases) {
+        EXPECT_EQ(ReadTypedNumber(tested.typed), tested.typedValue) << '"' << tested.typed << '"';
+        EXPECT_EQ(ReadDecimal(tested.typed), tested.fileValue) << '"' << tested.typed << '"';
+    }
 }
 
 TEST(AlarmStatusText, ListsEachAlarmOnOrNothing) {
