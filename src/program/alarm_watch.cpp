@@ -1,12 +1,15 @@
 #include "program/alarm_watch.h"
 
 #include <algorithm>
+#include <ctime>
+#include <string>
 
 #include <wx/grid.h>
 #include <wx/stattext.h>
 
 #include "alarm/alarm_status.h"
 #include "alarm/alarm_time.h"
+#include "alarm/events_file.h"
 #include "program/program_state.h"
 
 namespace zek::program {
@@ -39,6 +42,8 @@ void AlarmWatch::ApplyLimits(
     const std::array<alarm::SensorLimits, measure::kSensorCount>& limits) {
     std::vector<alarm::AlarmEvent> events;
     for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
+        // Limits set again as they were must not restart a delay already counting.
+        if (limits[sensor] == monitor_.Limits(sensor)) continue;
         const alarm::LimitsChange change = monitor_.SetLimits(sensor, limits[sensor]);
         events.insert(events.end(), change.events.begin(), change.events.end());
     }
@@ -49,6 +54,15 @@ void AlarmWatch::ApplyLimits(
 
 void AlarmWatch::Handle(const std::vector<alarm::AlarmEvent>& events) {
     if (events.empty()) return;
+    // Every event of one call happened at this moment of the computer's clock.
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    localtime_r(&now, &localTime);
+    std::string lines;
+    for (const alarm::AlarmEvent& event : events) {
+        lines += alarm::EventLine(event, localTime, state().sensorNames[event.sensor]);
+    }
+    state().journal.RecordEvents(lines);
     ShowStatus();
 }
 

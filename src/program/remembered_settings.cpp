@@ -20,6 +20,7 @@ const settings::Settings& LoadRememberedSettings() {
         }
     }
     s.lastFileDir = wxString::FromUTF8(read.folder);
+    s.alarms.ApplyLimits(read.limits);
     return read;
 }
 
@@ -48,8 +49,9 @@ void SaveRememberedSettings(const settings::WindowSettings& window) {
     }
     current.window = window;
     current.folder = s.lastFileDir.utf8_string();
-    // Nothing in the window changes the alarms yet: they stay as read.
-    current.limits = s.settings.settings.limits;
+    for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
+        current.limits[sensor] = s.alarms.Monitor().Limits(sensor);
+    }
     current.alarmSound = s.settings.settings.alarmSound;
     const settings::SettingsSave save = settings::SaveSettingsFile(s.settings, current);
     if (!save.written && !save.result.ok()) {

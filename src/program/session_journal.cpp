@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 #include <wx/strconv.h>
 
+#include "alarm/events_file.h"
 #include "program/modal_dialog_watch.h"
 
 namespace zek::program {
@@ -23,6 +24,10 @@ wxString WarningText(const measure::JournalFault& fault) {
 
 void SessionJournal::RecordsStored(const measure::MeasurementTable& table, std::size_t records) {
     recorder_.RecordsStored(table, records);
+}
+
+void SessionJournal::RecordEvents(std::string_view lines) {
+    recorder_.RecordEvents(alarm::EventsFileStart(), lines);
 }
 
 void SessionJournal::EndSession() { recorder_.EndSession(); }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "measure/journal_file.h"
 #include "measure/measurement_table.h"
@@ -19,6 +20,8 @@ class SessionJournal {
 public:
     // After the record parser stored `records` rows at a tick: hands their bytes over.
     void RecordsStored(const measure::MeasurementTable& table, std::size_t records);
+    // The alarms' events file lines of the open session (made at its first event).
+    void RecordEvents(std::string_view lines);
     // The next row stored begins a new session.
     void EndSession();
     // At the program's close: ends the session and gives the writer a moment to finish.

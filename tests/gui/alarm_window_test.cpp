@@ -5,7 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <wx/grid.h>
 #include <wx/stattext.h>
@@ -139,6 +144,50 @@ TEST_F(AlarmWindow, AClickOnTheStatusLineOrCtrlShiftAAcknowledgesTheAlarms) {
     keys.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(keys);
     EXPECT_FALSE(state().alarms.Monitor().NeedsAcknowledgement());
+}
+
+// The events files in the journals' folder.
+std::vector<std::filesystem::path> EventsFiles() {
+    std::vector<std::filesystem::path> files;
+    const char* folder = std::getenv("ZEK6418_JOURNAL_DIR");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::string_view ending = zek::measure::kEventsFileEnding;
+        if (name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST_F(AlarmWindow, TheEventsFileHasALinePerEventInTheSpreadsheetDialect) {
+    // What earlier tests left: this session's file is then the only one.
+    ASSERT_TRUE(state().journal.WaitUntilWritten(std::chrono::seconds(5)));
+    for (const auto& file : EventsFiles()) std::filesystem::remove(file);
+
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    ASSERT_TRUE(PumpUntil([&] { return StatusLine().utf8_string() == kBothAlarms; }));
+    wxCommandEvent keys(wxEVT_COMMAND_MENU_SELECTED, zek::ui::kAcknowledgeAlarms);
+    keys.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(keys);
+    ASSERT_TRUE(state().journal.WaitUntilWritten(std::chrono::seconds(5)));
+
+    const auto files = EventsFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files.front(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The local time differs from run to run; everything else is exact.
+    const std::string withoutTimes = std::regex_replace(
+        text, std::regex("\r\n\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2};"), "\r\nTIME;");
+    EXPECT_EQ(withoutTimes,
+              "\xEF\xBB\xBF" "czas;numer;czujnik;nazwa;zdarzenie;wartość [°C];granica [°C]\r\n"
+              "TIME;2;T3;;poniżej;-1,8;-1,75\r\n"
+              "TIME;4;T1;\"Piec\";powyżej;21,4;21,35\r\n"
+              "TIME;;T1;\"Piec\";potwierdzony;;21,35\r\n"
+              "TIME;;T3;;potwierdzony;;-1,75\r\n");
 }
 
 }  // namespace
