@@ -52,6 +52,14 @@ void AlarmWatch::ApplyLimits(
     if (state().measurementGrid) state().measurementGrid->ForceRefresh();
 }
 
+std::array<alarm::SensorLimits, measure::kSensorCount> AlarmWatch::Limits() const {
+    std::array<alarm::SensorLimits, measure::kSensorCount> limits;
+    for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
+        limits[sensor] = monitor_.Limits(sensor);
+    }
+    return limits;
+}
+
 void AlarmWatch::Handle(const std::vector<alarm::AlarmEvent>& events) {
     if (events.empty()) return;
     // Every event of one call happened at this moment of the computer's clock.

@@ -30,6 +30,7 @@ public:
     void ApplyLimits(const std::array<alarm::SensorLimits, measure::kSensorCount>& limits);
 
     const alarm::AlarmMonitor& Monitor() const { return monitor_; }
+    std::array<alarm::SensorLimits, measure::kSensorCount> Limits() const;
 
 private:
     void Handle(const std::vector<alarm::AlarmEvent>& events);

@@ -49,9 +49,7 @@ void SaveRememberedSettings(const settings::WindowSettings& window) {
     }
     current.window = window;
     current.folder = s.lastFileDir.utf8_string();
-    for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
-        current.limits[sensor] = s.alarms.Monitor().Limits(sensor);
-    }
+    current.limits = s.alarms.Limits();
     current.alarmSound = s.settings.settings.alarmSound;
     const settings::SettingsSave save = settings::SaveSettingsFile(s.settings, current);
     if (!save.written && !save.result.ok()) {

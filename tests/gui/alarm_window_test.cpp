@@ -14,6 +14,7 @@
 
 #include <wx/grid.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "alarm/sensor_limits.h"
 #include "fake_thermometer.h"
@@ -26,6 +27,7 @@
 #include "program/program_state.h"
 #include "support/scoped_ports.h"
 #include "ui/control_ids.h"
+#include "ui/sensor_names_dialog.h"
 
 namespace {
 
@@ -188,6 +190,60 @@ TEST_F(AlarmWindow, TheEventsFileHasALinePerEventInTheSpreadsheetDialect) {
               "TIME;4;T1;\"Piec\";powyżej;21,4;21,35\r\n"
               "TIME;;T1;\"Piec\";potwierdzony;;21,35\r\n"
               "TIME;;T3;;potwierdzony;;-1,75\r\n");
+}
+
+// The dialog's limits: what a user types, read with a comma or a point, and every problem told
+// beside its sensor's row; OK is refused until nothing is wrong.
+TEST_F(AlarmWindow, TheDialogTellsWhatIsWrongBesideTheRowAndTakesOnlyValidLimits) {
+    using zek::alarm::LimitsField;
+    zek::ui::SensorNamesDialog dialog(frame, {state().sensorNames, TestLimits()});
+    const auto field = [&](std::size_t sensor, LimitsField which) {
+        return dialog.LimitField(sensor, which);
+    };
+    const auto problem = [&](std::size_t sensor) {
+        return dialog.ProblemLabel(sensor)->GetLabelText().utf8_string();
+    };
+    EXPECT_EQ(field(kT1, LimitsField::Low)->GetValue(), "");
+    EXPECT_EQ(field(kT1, LimitsField::High)->GetValue(), "21,35");
+    EXPECT_EQ(field(kT1, LimitsField::Hysteresis)->GetValue(), "0,5");
+    EXPECT_TRUE(dialog.Validate());
+
+    struct Case {
+        const char* low;
+        const char* high;
+        const char* hysteresis;
+        const char* delay;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"abc", "8", "", "", "to nie jest liczba"},
+        {"8", "2", "", "", "górna granica musi być wyższa od dolnej"},
+        {"2", "8", "-0,5", "", "histereza nie może być ujemna"},
+        {"2", "2.5", "0,5", "", "histereza musi być mniejsza niż różnica granic"},
+        {"2", "8", "0.5", "-1", "opóźnienie nie może być ujemne"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        field(kT3, LimitsField::Low)->SetValue(c.low);
+        field(kT3, LimitsField::High)->SetValue(c.high);
+        field(kT3, LimitsField::Hysteresis)->SetValue(c.hysteresis);
+        field(kT3, LimitsField::Delay)->SetValue(c.delay);
+        EXPECT_FALSE(dialog.Validate());
+        EXPECT_EQ(problem(kT3), c.told);
+        EXPECT_EQ(problem(kT1), "") << "the other rows have nothing wrong";
+    }
+
+    field(kT3, LimitsField::Low)->SetValue(" 2,5 ");
+    field(kT3, LimitsField::High)->SetValue("8.0");
+    field(kT3, LimitsField::Hysteresis)->SetValue("");
+    field(kT3, LimitsField::Delay)->SetValue("30");
+    EXPECT_TRUE(dialog.Validate());
+    EXPECT_EQ(problem(kT3), "");
+    const zek::alarm::SensorLimits taken = dialog.Limits()[kT3];
+    EXPECT_EQ(taken.low, 2.5);
+    EXPECT_EQ(taken.high, 8.0);
+    EXPECT_EQ(taken.hysteresis, zek::alarm::kDefaultHysteresis);
+    EXPECT_EQ(taken.delaySeconds, 30.0);
 }
 
 }  // namespace
