@@ -6,6 +6,7 @@
 
 #include <wx/grid.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "alarm/alarm_status.h"
 #include "alarm/alarm_time.h"
@@ -25,7 +26,22 @@ void AlarmWatch::RecordsStored(const measure::MeasurementTable& table, std::size
     Handle(events);
 }
 
-void AlarmWatch::TimePassed() { Handle(monitor_.OnTime(alarm::AlarmClock::now())); }
+void AlarmWatch::TimePassed() {
+    const alarm::AlarmTime now = alarm::AlarmClock::now();
+    Handle(monitor_.OnTime(now));
+    SoundIfDue(now);
+}
+
+void AlarmWatch::SoundIfDue(alarm::AlarmTime now) {
+    if (!monitor_.NeedsAcknowledgement()) {
+        lastSound_.reset();
+        return;
+    }
+    if (!state().settings.settings.alarmSound) return;
+    if (lastSound_ && now - *lastSound_ < kSoundRepeat) return;
+    lastSound_ = now;
+    wxBell();
+}
 
 void AlarmWatch::LinkUp() { monitor_.OnLinkUp(alarm::AlarmClock::now()); }
 

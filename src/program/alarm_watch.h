@@ -4,13 +4,17 @@
 // never fed: its records are history, not something to be warned about now.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "alarm/alarm_monitor.h"
 #include "measure/measurement_table.h"
 
 namespace zek::program {
+
+inline constexpr std::chrono::seconds kSoundRepeat{10};
 
 class AlarmWatch {
 public:
@@ -35,8 +39,12 @@ public:
 private:
     void Handle(const std::vector<alarm::AlarmEvent>& events);
     void ShowStatus();
+    // The toolkit's bell at once for an alarm nobody has seen, then every kSoundRepeat until
+    // it is acknowledged; [alarms] sound=0 keeps it quiet.
+    void SoundIfDue(alarm::AlarmTime now);
 
     alarm::AlarmMonitor monitor_;
+    std::optional<alarm::AlarmTime> lastSound_;
 };
 
 }  // namespace zek::program
