@@ -4,13 +4,17 @@
 
 #include <wx/notebook.h>
 
+#include "alarm/sensor_limits.h"
+#include "measure/csv_export.h"
 #include "program/notebook_pages.h"
 #include "program/program_state.h"
 
 namespace zek::program {
 
-MeasurementGridTable::MeasurementGridTable(const measure::MeasurementTable& table)
+MeasurementGridTable::MeasurementGridTable(const measure::MeasurementTable& table,
+                                           const alarm::AlarmMonitor& alarms)
     : table_(table),
+      alarms_(alarms),
       shownRows_(static_cast<int>(table.Rows())),
       shownDropped_(table.RowsDropped()) {}
 
@@ -37,6 +41,37 @@ wxString MeasurementGridTable::GetColLabelValue(int col) {
 void MeasurementGridTable::SetColLabelValue(int col, const wxString& label) {
     if (col < 0 || col >= GetNumberCols()) return;
     colLabels_[static_cast<std::size_t>(col)] = label;
+}
+
+const wxColour& MeasurementGridTable::OverLimitColour() {
+    static const wxColour light_red(255, 176, 176);
+    return light_red;
+}
+
+const wxColour& MeasurementGridTable::UnderLimitColour() {
+    static const wxColour light_blue(176, 208, 255);
+    return light_blue;
+}
+
+wxGridCellAttr* MeasurementGridTable::GetAttr(int row, int col,
+                                              wxGridCellAttr::wxAttrKind kind) {
+    wxGridCellAttr* attr = wxGridTableBase::GetAttr(row, col, kind);
+    const auto column = static_cast<std::size_t>(col);
+    if (row < 0 || column < measure::kFirstSensorColumn || column >= measure::kColumns) return attr;
+    const alarm::SensorLimits& limits = alarms_.Limits(column - measure::kFirstSensorColumn);
+    if (!limits.WatchesAnything()) return attr;
+    const std::optional<double> value =
+        measure::ReadTemperatureCell(column, table_.Cell(static_cast<std::size_t>(row), column))
+            .Value();
+    const std::optional<alarm::AlarmKind> past =
+        value ? alarm::PastLimit(limits, *value) : std::nullopt;
+    if (!past) return attr;
+    // The attribute given is shared with the grid: the colour goes on a copy of it.
+    wxGridCellAttr* coloured = attr ? attr->Clone() : new wxGridCellAttr;
+    if (attr) attr->DecRef();
+    coloured->SetBackgroundColour(*past == alarm::AlarmKind::Over ? OverLimitColour()
+                                                                  : UnderLimitColour());
+    return coloured;
 }
 
 namespace {

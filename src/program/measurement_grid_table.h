@@ -10,6 +10,7 @@
 
 #include <wx/grid.h>
 
+#include "alarm/alarm_monitor.h"
 #include "measure/measurement_table.h"
 
 namespace zek::program {
@@ -21,7 +22,9 @@ public:
     static constexpr std::size_t kMaxShownChars = 256;
     static constexpr wxChar kCutMark = 0x2026;  // "…"
 
-    explicit MeasurementGridTable(const measure::MeasurementTable& table);
+    // `alarms` gives the sensors' limits, for the cells' colours.
+    MeasurementGridTable(const measure::MeasurementTable& table,
+                         const alarm::AlarmMonitor& alarms);
 
     int GetNumberRows() override { return shownRows_; }
     int GetNumberCols() override { return static_cast<int>(measure::kColumns); }
@@ -31,6 +34,11 @@ public:
     bool IsEmptyCell(int row, int col) override;
     wxString GetColLabelValue(int col) override;
     void SetColLabelValue(int col, const wxString& label) override;
+    // A sensor's cell past one of its limits gets the colour of that limit, in a live table
+    // and in a loaded one alike, so a glance down the column shows when it happened.
+    wxGridCellAttr* GetAttr(int row, int col, wxGridCellAttr::wxAttrKind kind) override;
+    static const wxColour& OverLimitColour();
+    static const wxColour& UnderLimitColour();
 
     // Brings the grid in line with the table after the core has changed it: rows are only
     // ever appended at the end or deleted from the front. Only what changed in view is
@@ -52,6 +60,7 @@ private:
     void RepaintWrittenRowsInView(wxGrid& grid) const;
 
     const measure::MeasurementTable& table_;
+    const alarm::AlarmMonitor& alarms_;
     int shownRows_;
     std::size_t shownRowCount_ = 0;
     std::uint64_t shownStamp_ = measure::MeasurementTable::kEmptyRowStamp;

@@ -143,6 +143,7 @@ void ObslugaUART::ClearTable() {
 void ObslugaUART::LoadMeasurements(const wxString& folder) {
     auto& s = state();
     s.journal.EndSession();
+    s.alarms.Stop();
     s.fullTableNotice.Rearm();
     s.table.ClearForLoad();
     ReturnFreedMemory();
@@ -195,6 +196,7 @@ void ObslugaUART::ReadMeasurementFile(const wxString& path) {
 void ObslugaUART::LoadSessionRows(const zek::measure::SessionRows& rows, std::time_t sessionStart) {
     auto& s = state();
     s.journal.EndSession();
+    s.alarms.Stop();
     s.fullTableNotice.Rearm();
     s.table.ClearForLoad();
     s.chart.view = zek::chart::ChartView{};  // a new table is seen whole

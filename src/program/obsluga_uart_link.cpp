@@ -20,6 +20,7 @@ public:
     void StopLinkForNewSearch() override {
         // The table keeps its rows, so its session goes on with the rows measured next.
         Timery().StopRxTimer();
+        state().alarms.LinkDown();
         state().link.StopAndWait(zek::link::kWorkerEndBound);
     }
     void ShowStatus(bool clear, const std::string& text) override {
@@ -42,6 +43,7 @@ public:
             delete worker;
         }
         Timery().StartRxTimer(zek::link::kReceiveTickMs);
+        state().alarms.LinkUp();
     }
 };
 
@@ -57,6 +59,7 @@ void ObslugaUART::QueueTrigger() { state().link.QueueTrigger(); }
 void ObslugaUART::ProcessReceived() {
     auto& link = state().link;
     if (link.linkActive.load() == 0) return;
+    state().alarms.TimePassed();
     auto& table = state().table;
     const std::uint64_t storedBefore = table.RecordsStored();
     const std::uint64_t droppedBefore = table.RowsDropped();
@@ -64,8 +67,9 @@ void ObslugaUART::ProcessReceived() {
         return ParseRecord(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size());
     });
     // Counted, not found by row numbers: a full table drops its oldest rows, the journal never.
-    state().journal.RecordsStored(
-        table, static_cast<std::size_t>(table.RecordsStored() - storedBefore));
+    const auto stored = static_cast<std::size_t>(table.RecordsStored() - storedBefore);
+    state().journal.RecordsStored(table, stored);
+    state().alarms.RecordsStored(table, stored);
     state().fullTableNotice.RowsDropped(table.RowsDropped() - droppedBefore,
                                         state().journal.Journaling());
     // The grid follows at its own pace; rows an earlier tick held back come in now.

@@ -8,6 +8,7 @@
 #include "measure/measurement_table.h"
 #include "measure/sensor_names.h"
 #include "measure/session_recorder.h"
+#include "program/alarm_watch.h"
 #include "program/chart_state.h"
 #include "program/full_table_notice.h"
 #include "settings/settings_file.h"
@@ -16,6 +17,7 @@ class wxGauge;
 class wxGrid;
 class wxNotebook;
 class wxPanel;
+class wxStaticText;
 class wxTextCtrl;
 class wxTimer;
 class wxWindow;
@@ -30,6 +32,8 @@ struct ProgramState {
     wxPanel* chartPanel = nullptr;
     wxGauge* loadGauge = nullptr;
     wxNotebook* modeNotebook = nullptr;
+    // The alarms' status line at the window's bottom.
+    wxStaticText* alarmStatusCtrl = nullptr;
 
     // Created at the main window's first activation; null before it.
     wxTimer* scanTimer = nullptr;
@@ -56,6 +60,8 @@ struct ProgramState {
     FullTableNotice fullTableNotice;
 
     ChartState chart;
+    // The alarms of the live records.
+    AlarmWatch alarms;
 };
 
 ProgramState& state();

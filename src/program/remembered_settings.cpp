@@ -22,6 +22,7 @@ const settings::Settings& LoadRememberedSettings() {
     }
     s.lastFileDir = wxString::FromUTF8(read.folder);
     s.chart.axis = chart::AxisFromSettingName(read.chartAxis);
+    s.alarms.ApplyLimits(read.limits);
     return read;
 }
 
@@ -51,8 +52,7 @@ void SaveRememberedSettings(const settings::WindowSettings& window) {
     current.window = window;
     current.folder = s.lastFileDir.utf8_string();
     current.chartAxis = std::string(chart::AxisSettingName(s.chart.axis));
-    // Nothing in the window changes the alarms yet: they stay as read.
-    current.limits = s.settings.settings.limits;
+    current.limits = s.alarms.Limits();
     current.alarmSound = s.settings.settings.alarmSound;
     const settings::SettingsSave save = settings::SaveSettingsFile(s.settings, current);
     if (!save.written && !save.result.ok()) {

@@ -15,6 +15,7 @@ enum ToolId : int {
     // Keyboard commands without a tool of their own.
     kPreviousPage = 1020,
     kNextPage = 1021,
+    kAcknowledgeAlarms = 1022,
 };
 
 // The items of the chart's menu under the right mouse button.

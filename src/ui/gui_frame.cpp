@@ -110,6 +110,15 @@ GUIFrame::GUIFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
         new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(-1, 10), wxGA_HORIZONTAL);
     mainSizer->Add(m_loadGauge, 0, wxEXPAND | wxALL, 5);
 
+    m_alarmStatusPanel = new wxPanel(this);
+    m_alarmStatusText = new wxStaticText(m_alarmStatusPanel, wxID_ANY, wxEmptyString);
+    m_alarmStatusText->SetForegroundColour(*wxRED);
+    m_alarmStatusText->SetFont(m_alarmStatusText->GetFont().Bold());
+    auto* alarmStatusSizer = new wxBoxSizer(wxHORIZONTAL);
+    alarmStatusSizer->Add(m_alarmStatusText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_alarmStatusPanel->SetSizer(alarmStatusSizer);
+    mainSizer->Add(m_alarmStatusPanel, 0, wxEXPAND);
+
     SetSizer(mainSizer);
     FitWindowToTable();
     Centre(wxBOTH);
@@ -190,7 +199,8 @@ void GUIFrame::BuildTextPage() {
 void GUIFrame::SetUpGrid() {
     wxGrid* grid = m_measurementGrid;
     // The grid shows the program's own measurement table, which keeps each cell's exact bytes.
-    grid->SetTable(new zek::program::MeasurementGridTable(zek::program::state().table), true,
+    grid->SetTable(new zek::program::MeasurementGridTable(zek::program::state().table,
+                                                          zek::program::state().alarms.Monitor()), true,
                    wxGrid::wxGridSelectCells);
     grid->EnableEditing(false);
     grid->SetDefaultRenderer(new zek::program::PlainCellRenderer);
@@ -347,6 +357,7 @@ void GUIFrame::BindKeyboard() {
         {wxACCEL_CTRL, ',', zek::ui::kToolSensorSettings},
         {wxACCEL_CTRL, WXK_PAGEUP, zek::ui::kPreviousPage},
         {wxACCEL_CTRL, WXK_PAGEDOWN, zek::ui::kNextPage},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'A', zek::ui::kAcknowledgeAlarms},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
@@ -415,6 +426,12 @@ void GUIFrame::WireEvents(bool connect) {
          wxCommandEventHandler(GUIFrame::OnSessionOffer)},
         {m_sessionOfferBar, zek::ui::kOfferSkipSession, wxEVT_COMMAND_BUTTON_CLICKED,
          wxCommandEventHandler(GUIFrame::OnSessionOffer)},
+        {this, zek::ui::kAcknowledgeAlarms, wxEVT_COMMAND_MENU_SELECTED,
+         wxCommandEventHandler(GUIFrame::OnAcknowledgeAlarms)},
+        {m_alarmStatusPanel, wxID_ANY, wxEVT_LEFT_DOWN,
+         wxMouseEventHandler(GUIFrame::OnAlarmStatusClick)},
+        {m_alarmStatusText, wxID_ANY, wxEVT_LEFT_DOWN,
+         wxMouseEventHandler(GUIFrame::OnAlarmStatusClick)},
     };
     for (const Wiring& w : table) {
         // Children deliver to the frame: it is passed as the sink, so the handler runs on it.

@@ -38,6 +38,9 @@ protected:
     wxGauge* m_loadGauge = nullptr;
     // Above the pages: the offer of a cut-off session, which blocks nothing while it waits.
     wxInfoBar* m_sessionOfferBar = nullptr;
+    // The alarms on, at the window's bottom; a click acknowledges them.
+    wxPanel* m_alarmStatusPanel = nullptr;
+    wxStaticText* m_alarmStatusText = nullptr;
 
     // Columns and row numbers wide enough for the widest data and the column titles, never
     // under the given widths.
@@ -56,6 +59,9 @@ protected:
     // The gear tool and Ctrl+,: the sensors' names.
     virtual void OnSensorSettings(wxCommandEvent& event) { event.Skip(); }
     virtual void OnPageChanged(wxNotebookEvent& event) { event.Skip(); }
+    // Ctrl+Shift+A or a click on the alarms' status line: the user has seen the alarms.
+    virtual void OnAcknowledgeAlarms(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnAlarmStatusClick(wxMouseEvent& event) { event.Skip(); }
     virtual void OnChartPaint(wxPaintEvent& event) { event.Skip(); }
     virtual void OnChartSize(wxSizeEvent& event) { event.Skip(); }
     virtual void OnChartContextMenu(wxContextMenuEvent& event) { event.Skip(); }

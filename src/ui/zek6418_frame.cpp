@@ -30,6 +30,7 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     s.chartPanel = m_chartPanel;
     s.loadGauge = m_loadGauge;
     s.modeNotebook = m_modeNotebook;
+    s.alarmStatusCtrl = m_alarmStatusText;
     s.link.linkActive = 0;
     zek::program::WatchModalDialogs();
     Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
@@ -104,10 +105,20 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     // The worker's loop ending is not enough here: the program ends next, so the wait is for
     // the thread itself to be gone.
     s.link.RequestStop();
+    s.alarms.LinkDown();
     MyThread_UART_Rx::WaitUntilAllDeleted(zek::link::kWorkerEndBound);
     s.journal.Close();
     zek::program::SaveRememberedSettings(WindowToRemember());
     Destroy();
+}
+
+void ZEK6418Frame::OnAcknowledgeAlarms(wxCommandEvent& /*event*/) {
+    state().alarms.Acknowledge();
+}
+
+void ZEK6418Frame::OnAlarmStatusClick(wxMouseEvent& event) {
+    state().alarms.Acknowledge();
+    event.Skip();
 }
 
 void ZEK6418Frame::OnScanTimer(wxTimerEvent& /*event*/) { ObslugaUART().DiscoveryStep(); }

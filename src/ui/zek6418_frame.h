@@ -35,6 +35,8 @@ protected:
     void OnLoadFile(wxCommandEvent& event) override;
     void OnAbout(wxCommandEvent& event) override;
     void OnSensorSettings(wxCommandEvent& event) override;
+    void OnAcknowledgeAlarms(wxCommandEvent& event) override;
+    void OnAlarmStatusClick(wxMouseEvent& event) override;
 
     // Graphic page.
     void OnPageChanged(wxNotebookEvent& event) override;

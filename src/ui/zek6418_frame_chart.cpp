@@ -115,9 +115,11 @@ void ZEK6418Frame::ShowSensorNames() {
 }
 
 void ZEK6418Frame::OnSensorSettings(wxCommandEvent& /*event*/) {
-    if (const auto names = zek::ui::AskSensorNames(this, state().sensorNames)) {
-        state().sensorNames = *names;
+    if (const auto chosen = zek::ui::AskSensorSettings(
+            this, {state().sensorNames, state().alarms.Limits()})) {
+        state().sensorNames = chosen->names;
         ShowSensorNames();
+        state().alarms.ApplyLimits(chosen->limits);
     }
 }
 

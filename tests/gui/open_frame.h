@@ -8,6 +8,7 @@ namespace zek::test {
 class OpenFrame : public ZEK6418Frame {
 public:
     explicit OpenFrame(wxWindow* parent) : ZEK6418Frame(parent) {}
+    using GUIFrame::m_alarmStatusText;
     using GUIFrame::m_autoRefreshButton;
     using GUIFrame::m_autoRefreshText;
     using GUIFrame::m_chartPanel;

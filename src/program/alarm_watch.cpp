@@ -1,0 +1,103 @@
+#include "program/alarm_watch.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include <wx/grid.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "alarm/alarm_status.h"
+#include "alarm/alarm_time.h"
+#include "alarm/events_file.h"
+#include "program/program_state.h"
+
+namespace zek::program {
+
+void AlarmWatch::RecordsStored(const measure::MeasurementTable& table, std::size_t records) {
+    const std::size_t end = table.RowCount();
+    const alarm::AlarmTime now = alarm::AlarmClock::now();
+    std::vector<alarm::AlarmEvent> events;
+    for (std::size_t row = end - std::min(records, end); row < end; ++row) {
+        const std::vector<alarm::AlarmEvent> more = monitor_.OnRecord(table.Row(row), now);
+        events.insert(events.end(), more.begin(), more.end());
+    }
+    Handle(events);
+}
+
+void AlarmWatch::TimePassed() {
+    const alarm::AlarmTime now = alarm::AlarmClock::now();
+    Handle(monitor_.OnTime(now));
+    SoundIfDue(now);
+}
+
+void AlarmWatch::SoundIfDue(alarm::AlarmTime now) {
+    if (!monitor_.NeedsAcknowledgement()) {
+        lastSound_.reset();
+        return;
+    }
+    if (!state().settings.settings.alarmSound) return;
+    if (lastSound_ && now - *lastSound_ < kSoundRepeat) return;
+    lastSound_ = now;
+    wxBell();
+}
+
+void AlarmWatch::LinkUp() { monitor_.OnLinkUp(alarm::AlarmClock::now()); }
+
+void AlarmWatch::LinkDown() { monitor_.OnLinkDown(); }
+
+void AlarmWatch::Stop() {
+    monitor_.Stop();
+    ShowStatus();
+}
+
+void AlarmWatch::Acknowledge() { Handle(monitor_.Acknowledge()); }
+
+void AlarmWatch::ApplyLimits(
+    const std::array<alarm::SensorLimits, measure::kSensorCount>& limits) {
+    std::vector<alarm::AlarmEvent> events;
+    for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
+        // Limits set again as they were must not restart a delay already counting.
+        if (limits[sensor] == monitor_.Limits(sensor)) continue;
+        const alarm::LimitsChange change = monitor_.SetLimits(sensor, limits[sensor]);
+        events.insert(events.end(), change.events.begin(), change.events.end());
+    }
+    Handle(events);
+    // The cells' colours follow the limits.
+    if (state().measurementGrid) state().measurementGrid->ForceRefresh();
+}
+
+std::array<alarm::SensorLimits, measure::kSensorCount> AlarmWatch::Limits() const {
+    std::array<alarm::SensorLimits, measure::kSensorCount> limits;
+    for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
+        limits[sensor] = monitor_.Limits(sensor);
+    }
+    return limits;
+}
+
+void AlarmWatch::Handle(const std::vector<alarm::AlarmEvent>& events) {
+    if (events.empty()) return;
+    // Every event of one call happened at this moment of the computer's clock.
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    localtime_r(&now, &localTime);
+    std::string lines;
+    for (const alarm::AlarmEvent& event : events) {
+        lines += alarm::EventLine(event, localTime, state().sensorNames[event.sensor]);
+    }
+    state().journal.RecordEvents(alarm::EventsFileStart(), lines);
+    ShowStatus();
+}
+
+void AlarmWatch::ShowStatus() {
+    wxStaticText* line = state().alarmStatusCtrl;
+    if (!line) return;
+    const wxString text =
+        wxString::FromUTF8(alarm::AlarmStatusText(monitor_.ActiveAlarms(), state().sensorNames));
+    // The label is what the accessibility toolkit reads out, so a screen reader hears it too;
+    // set as text, an '&' in a sensor's name stays an '&'.
+    if (line->GetLabelText() != text) line->SetLabelText(text);
+}
+
+}  // namespace zek::program

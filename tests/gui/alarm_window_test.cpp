@@ -1,0 +1,250 @@
+// The alarms in the window: limits set, records from a thermometer on a pseudo-terminal, and
+// what the user sees and does: the status line, the cells' colours, the acknowledgement.
+
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <wx/grid.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "alarm/sensor_limits.h"
+#include "fake_thermometer.h"
+#include "gui_test_support.h"
+#include "measure/journal_file.h"
+#include "measure/measurement_file.h"
+#include "open_frame.h"
+#include "program/measurement_grid_table.h"
+#include "program/obsluga_uart.h"
+#include "program/program_state.h"
+#include "support/scoped_ports.h"
+#include "ui/control_ids.h"
+#include "ui/sensor_names_dialog.h"
+
+namespace {
+
+using zek::program::MeasurementGridTable;
+using zek::program::state;
+using zek::test::FakeThermometer;
+using zek::test::PumpUntil;
+using zek::test::ScopedPorts;
+
+constexpr std::size_t kT1 = 0;
+constexpr std::size_t kT3 = 2;
+constexpr int kT1Column = 2;
+constexpr int kT3Column = 4;
+
+// The fake's records are numbered from 1, the probe's answer taking the first: the rows hold
+// records 2, 3, 4 … with T1 = 21.0 + n / 10 and T3 = -2.0 + n / 10 (n < 50). T1 goes over
+// 21.35 at record 4 (row 2); T3 is under -1.75 at record 2 (row 0) and not after.
+std::array<zek::alarm::SensorLimits, zek::measure::kSensorCount> TestLimits() {
+    std::array<zek::alarm::SensorLimits, zek::measure::kSensorCount> limits{};
+    limits[kT1].high = 21.35;
+    limits[kT3].low = -1.75;
+    return limits;
+}
+
+class AlarmWindow : public zek::test::MainWindowTest<zek::test::OpenFrame> {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        state().sensorNames[kT1] = "Piec";
+        state().alarms.ApplyLimits(TestLimits());
+    }
+    void TearDown() override {
+        state().alarms.ApplyLimits({});
+        state().alarms.Stop();
+        state().sensorNames = {};
+        MainWindowTest::TearDown();
+    }
+
+    // Searches, and has the device send `records` records after its answer to the probe.
+    void ReceiveRecords(FakeThermometer& device, int records) {
+        zek::test::ClickTool(frame, zek::ui::kToolSearch);
+        ASSERT_TRUE(PumpUntil([] { return state().link.linkActive.load() == 1; }));
+        for (int i = 0; i < records; ++i) device.SendUnasked();
+        ASSERT_TRUE(PumpUntil([&] {
+            return state().table.RowCount() == static_cast<std::size_t>(records);
+        }));
+    }
+
+    wxString StatusLine() const { return frame->m_alarmStatusText->GetLabelText(); }
+    // What the accessibility toolkit hands a screen reader for the status line.
+    std::string AccessibleStatus() const {
+        AtkObject* accessible = gtk_widget_get_accessible(frame->m_alarmStatusText->GetHandle());
+        const char* name = accessible ? atk_object_get_name(accessible) : nullptr;
+        return name ? name : "";
+    }
+    wxColour Background(int row, int col) const {
+        return frame->m_measurementGrid->GetCellBackgroundColour(row, col);
+    }
+};
+
+const std::string kBothAlarms = "ALARM: T1 Piec 21.4 °C > 21.35; T3 -1.6 °C < -1.75";
+
+TEST_F(AlarmWindow, TheStatusLineListsTheAlarmsOnAndAScreenReaderGetsTheSameText) {
+    EXPECT_TRUE(StatusLine().empty());
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    ASSERT_TRUE(PumpUntil([&] { return StatusLine().utf8_string() == kBothAlarms; }))
+        << StatusLine();
+    EXPECT_EQ(AccessibleStatus(), kBothAlarms);
+}
+
+TEST_F(AlarmWindow, CellsPastALimitTakeItsColourInTheLiveAndTheLoadedTable) {
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    const wxColour plain = Background(1, kT1Column);
+    const auto expectColours = [&](const char* table) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Background(0, kT3Column), MeasurementGridTable::UnderLimitColour());
+        EXPECT_EQ(Background(1, kT3Column), plain) << "inside the range: no colour";
+        EXPECT_EQ(Background(2, kT1Column), MeasurementGridTable::OverLimitColour());
+        EXPECT_EQ(Background(1, kT1Column), plain);
+        EXPECT_EQ(Background(2, kT1Column + 1), plain) << "T2 has no limits";
+    };
+    expectColours("live");
+
+    // The same rows again, as a file holds them.
+    zek::measure::SessionRows rows;
+    rows.text = zek::measure::SerializeTable(state().table);
+    ObslugaUART().LoadSessionRows(rows, std::time(nullptr));
+    ASSERT_EQ(state().table.RowCount(), 3u);
+    expectColours("loaded");
+    EXPECT_TRUE(StatusLine().empty()) << "a load ends the alarms without a word";
+    EXPECT_TRUE(AccessibleStatus().empty());
+}
+
+TEST_F(AlarmWindow, AClickOnTheStatusLineOrCtrlShiftAAcknowledgesTheAlarms) {
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    ASSERT_TRUE(state().alarms.Monitor().NeedsAcknowledgement());
+
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(frame->m_alarmStatusText);
+    frame->m_alarmStatusText->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(state().alarms.Monitor().NeedsAcknowledgement());
+    EXPECT_EQ(StatusLine().utf8_string(), kBothAlarms) << "seen, the alarms are still on";
+
+    // A new alarm after the acknowledgement waits for the keys.
+    state().alarms.ApplyLimits({});
+    state().alarms.ApplyLimits(TestLimits());
+    device.SendUnasked();
+    ASSERT_TRUE(PumpUntil([] { return state().alarms.Monitor().NeedsAcknowledgement(); }));
+    wxCommandEvent keys(wxEVT_COMMAND_MENU_SELECTED, zek::ui::kAcknowledgeAlarms);
+    keys.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(keys);
+    EXPECT_FALSE(state().alarms.Monitor().NeedsAcknowledgement());
+}
+
+// The events files in the journals' folder.
+std::vector<std::filesystem::path> EventsFiles() {
+    std::vector<std::filesystem::path> files;
+    const char* folder = std::getenv("ZEK6418_JOURNAL_DIR");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const std::string_view ending = zek::measure::kEventsFileEnding;
+        if (name.size() > ending.size() &&
+            name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}
+
+TEST_F(AlarmWindow, TheEventsFileHasALinePerEventInTheSpreadsheetDialect) {
+    // What earlier tests left: this session's file is then the only one.
+    ASSERT_TRUE(state().journal.WaitUntilWritten(std::chrono::seconds(5)));
+    for (const auto& file : EventsFiles()) std::filesystem::remove(file);
+
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    ASSERT_TRUE(PumpUntil([&] { return StatusLine().utf8_string() == kBothAlarms; }));
+    wxCommandEvent keys(wxEVT_COMMAND_MENU_SELECTED, zek::ui::kAcknowledgeAlarms);
+    keys.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(keys);
+    ASSERT_TRUE(state().journal.WaitUntilWritten(std::chrono::seconds(5)));
+
+    const auto files = EventsFiles();
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files.front(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The local time differs from run to run; everything else is exact.
+    const std::string withoutTimes = std::regex_replace(
+        text, std::regex("\r\n\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2};"), "\r\nTIME;");
+    EXPECT_EQ(withoutTimes,
+              "\xEF\xBB\xBF" "czas;numer;czujnik;nazwa;zdarzenie;wartość [°C];granica [°C]\r\n"
+              "TIME;2;T3;;poniżej;-1,8;-1,75\r\n"
+              "TIME;4;T1;\"Piec\";powyżej;21,4;21,35\r\n"
+              "TIME;;T1;\"Piec\";potwierdzony;;21,35\r\n"
+              "TIME;;T3;;potwierdzony;;-1,75\r\n");
+}
+
+// The dialog's limits: what a user types, read with a comma or a point, and every problem told
+// beside its sensor's row; OK is refused until nothing is wrong.
+TEST_F(AlarmWindow, TheDialogTellsWhatIsWrongBesideTheRowAndTakesOnlyValidLimits) {
+    using zek::alarm::LimitsField;
+    zek::ui::SensorNamesDialog dialog(frame, {state().sensorNames, TestLimits()});
+    const auto field = [&](std::size_t sensor, LimitsField which) {
+        return dialog.LimitField(sensor, which);
+    };
+    const auto problem = [&](std::size_t sensor) {
+        return dialog.ProblemLabel(sensor)->GetLabelText().utf8_string();
+    };
+    EXPECT_EQ(field(kT1, LimitsField::Low)->GetValue(), "");
+    EXPECT_EQ(field(kT1, LimitsField::High)->GetValue(), "21,35");
+    EXPECT_EQ(field(kT1, LimitsField::Hysteresis)->GetValue(), "0,5");
+    EXPECT_TRUE(dialog.Validate());
+
+    struct Case {
+        const char* low;
+        const char* high;
+        const char* hysteresis;
+        const char* delay;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"abc", "8", "", "", "to nie jest liczba"},
+        {"8", "2", "", "", "górna granica musi być wyższa od dolnej"},
+        {"2", "8", "-0,5", "", "histereza nie może być ujemna"},
+        {"2", "2.5", "0,5", "", "histereza musi być mniejsza niż różnica granic"},
+        {"2", "8", "0.5", "-1", "opóźnienie nie może być ujemne"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        field(kT3, LimitsField::Low)->SetValue(c.low);
+        field(kT3, LimitsField::High)->SetValue(c.high);
+        field(kT3, LimitsField::Hysteresis)->SetValue(c.hysteresis);
+        field(kT3, LimitsField::Delay)->SetValue(c.delay);
+        EXPECT_FALSE(dialog.Validate());
+        EXPECT_EQ(problem(kT3), c.told);
+        EXPECT_EQ(problem(kT1), "") << "the other rows have nothing wrong";
+    }
+
+    field(kT3, LimitsField::Low)->SetValue(" 2,5 ");
+    field(kT3, LimitsField::High)->SetValue("8.0");
+    field(kT3, LimitsField::Hysteresis)->SetValue("");
+    field(kT3, LimitsField::Delay)->SetValue("30");
+    EXPECT_TRUE(dialog.Validate());
+    EXPECT_EQ(problem(kT3), "");
+    const zek::alarm::SensorLimits taken = dialog.Limits()[kT3];
+    EXPECT_EQ(taken.low, 2.5);
+    EXPECT_EQ(taken.high, 8.0);
+    EXPECT_EQ(taken.hysteresis, zek::alarm::kDefaultHysteresis);
+    EXPECT_EQ(taken.delaySeconds, 30.0);
+}
+
+}  // namespace
