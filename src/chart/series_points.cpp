@@ -12,10 +12,7 @@ namespace {
 
 // The point of `value` in the pixel column `x` of its row.
 PixelPoint PointOf(const ChartScale& scale, int x, double value, bool firstOfLine) {
-    const float difference = firstOfLine ? static_cast<float>(value) - scale.range.chartMin
-                                         : static_cast<float>(value - scale.range.chartMin);
-    const float gridRows = scale.chartYStep == 0.0F ? 0.0F : difference / scale.chartYStep;
-    return {x, scale.chartOriginY - kGridSpacing - TruncateToPixels(gridRows * kGridSpacing)};
+    return {x, ReadingY(scale, value, firstOfLine)};
 }
 
 // Feeds sink(sensor, point) the points of every sensor whose bit (1 << sensor) is set in
@@ -62,6 +59,13 @@ auto RowAxisWalk(const ChartScale& scale, const std::vector<RowReadings>& rows, 
 }
 
 }  // namespace
+
+int ReadingY(const ChartScale& scale, double value, bool firstOfLine) {
+    const float difference = firstOfLine ? static_cast<float>(value) - scale.range.chartMin
+                                         : static_cast<float>(value - scale.range.chartMin);
+    const float gridRows = scale.chartYStep == 0.0F ? 0.0F : difference / scale.chartYStep;
+    return scale.chartOriginY - kGridSpacing - TruncateToPixels(gridRows * kGridSpacing);
+}
 
 int RowOffsetPixels(const ChartScale& scale, std::size_t rowInView) {
     const double spans = static_cast<double>(rowInView) / scale.xRows;

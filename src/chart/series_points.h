@@ -36,6 +36,10 @@ std::vector<PixelPoint> ExactSeriesPoints(const ChartScale& scale,
                                           const std::vector<RowReadings>& rows, int sensor,
                                           RowSpan shown = kAllRows);
 
+// The height of a reading of `value`, as the formula above places it; `firstOfLine` as for a
+// line's first point.
+int ReadingY(const ChartScale& scale, double value, bool firstOfLine = false);
+
 // The same line with each run of points on one pixel column cut to at most
 // four (see PolylineReducer): the same pixels with a fraction of the points.
 std::vector<PixelPoint> ReducedSeriesPoints(const ChartScale& scale,

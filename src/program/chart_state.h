@@ -15,6 +15,7 @@
 #include "chart/chart_readout.h"
 #include "chart/chart_scale.h"
 #include "chart/chart_view.h"
+#include "chart/limit_lines.h"
 #include "chart/reading_cache.h"
 #include "chart/row_timeline.h"
 #include "chart/time_mapping.h"
@@ -32,12 +33,13 @@ struct ComposedChartKey {
     std::int32_t channelMask = 0;
     chart::ChartAxis axis = chart::ChartAxis::kNumber;
     chart::TimeSpan shownTime;  // on a time axis
+    chart::SensorChartLimits limits;
 
     friend bool operator==(const ComposedChartKey& a, const ComposedChartKey& b) {
         return a.width == b.width && a.height == b.height && a.tableVersion == b.tableVersion &&
                a.shownRows == b.shownRows && a.channelMask == b.channelMask &&
                a.axis == b.axis && a.shownTime.start == b.shownTime.start &&
-               a.shownTime.end == b.shownTime.end;
+               a.shownTime.end == b.shownTime.end && a.limits == b.limits;
     }
 };
 
@@ -60,6 +62,8 @@ struct ChartState {
     chart::ReadingCache readings{static_cast<int>(measure::kColumns)};
     // Bit n set: the line of sensor n + 1 is drawn. No line until the user switches one on.
     std::int32_t channelMask = 0;
+    // The alarm limits, drawn as dashed lines for the shown sensors.
+    chart::SensorChartLimits limits;
 
     // What the X axis counts, as the user chose it.
     chart::ChartAxis axis = chart::ChartAxis::kNumber;

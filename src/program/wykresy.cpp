@@ -18,6 +18,7 @@
 #include "chart/chart_range.h"
 #include "chart/chart_readout.h"
 #include "chart/chart_view.h"
+#include "chart/limit_lines.h"
 #include "measure/record_labels.h"
 #include "program/chart_timeline.h"
 #include "program/program_state.h"
@@ -86,7 +87,7 @@ bool Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
     const zek::program::ComposedChartKey key{size.GetWidth(),   size.GetHeight(),
                                              state().table.Version(), shown,
                                              chart.channelMask, chart.axis,
-                                             shownTime};
+                                             shownTime,        chart.limits};
     if (chart.composedKey == key && chart.composed.IsOk() &&
         chart.composed.GetScaleFactor() == scaleFactor) {
         return chart.composedDrawn;
@@ -147,6 +148,14 @@ bool Wykresy::ComposeChart(const wxSize& size, double scaleFactor) {
 
     dc.SetFont(ChartFont());
     for (const ChartText& text : picture.texts) DrawChartText(dc, text);
+
+    // Under the sensor lines: where a line meets its limit, the reading stays visible.
+    for (const LimitLine& limit :
+         LayoutLimitLines(chart.scale, static_cast<std::uint32_t>(chart.channelMask),
+                          chart.limits)) {
+        dc.SetPen(wxPen(ToColour(limit.colour), kLimitPenWidth, wxPENSTYLE_SHORT_DASH));
+        DrawLine(dc, limit.line);
+    }
 
     // Lines in time run on to the rows beyond the view's ends: they stop at the plot's edges.
     if (inTime) {
