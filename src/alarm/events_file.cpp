@@ -40,6 +40,18 @@ std::string EventsFileStart() {
     return start;
 }
 
+std::string_view AlarmWord(AlarmKind alarm) {
+    switch (alarm) {
+        case AlarmKind::Over:
+            return "powyżej";
+        case AlarmKind::Under:
+            return "poniżej";
+        case AlarmKind::NoData:
+            break;
+    }
+    return kNoDataText;
+}
+
 std::string_view EventWord(const AlarmEvent& event) {
     switch (event.event) {
         case EventKind::Ended:
@@ -49,15 +61,7 @@ std::string_view EventWord(const AlarmEvent& event) {
         case EventKind::Started:
             break;
     }
-    switch (event.alarm) {
-        case AlarmKind::Over:
-            return "powyżej";
-        case AlarmKind::Under:
-            return "poniżej";
-        case AlarmKind::NoData:
-            break;
-    }
-    return kNoDataText;
+    return AlarmWord(event.alarm);
 }
 
 std::string EventLine(const AlarmEvent& event, const std::tm& localTime,

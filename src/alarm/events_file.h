@@ -17,7 +17,9 @@ std::string EventsFilePath(const std::string& journalPath);
 // "czas;numer;czujnik;nazwa;zdarzenie;wartość [°C];granica [°C]".
 std::string EventsFileStart();
 
-// The event's word: "powyżej", "poniżej", "brak danych", "koniec alarmu" or "potwierdzony".
+// The alarm's word: "powyżej", "poniżej" or "brak danych".
+std::string_view AlarmWord(AlarmKind alarm);
+// The event's word: the alarm's word for a start, else "koniec alarmu" or "potwierdzony".
 std::string_view EventWord(const AlarmEvent& event);
 
 // One line, CR LF included: the local time `YYYY-MM-DD HH:MM:SS` the event came at, the
