@@ -5,7 +5,9 @@
 #include <string>
 
 #include <wx/grid.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/app.h>
 #include <wx/utils.h>
 
 #include "alarm/alarm_status.h"
@@ -33,15 +35,19 @@ void AlarmWatch::TimePassed() {
 }
 
 void AlarmWatch::SoundIfDue(alarm::AlarmTime now) {
-    if (!monitor_.NeedsAcknowledgement()) {
-        lastSound_.reset();
-        return;
+    const bool waiting =
+        state().settings.settings.alarmSound && monitor_.NeedsAcknowledgement();
+    if (!soundSchedule_.SoundNow(waiting, now)) return;
+    if (!sound_) {
+        // Called on the player's thread: the bell rings on the GUI thread.
+        sound_ = std::make_unique<AlarmSound>([] {
+            if (wxTheApp) wxTheApp->CallAfter([] { wxBell(); });
+        });
     }
-    if (!state().settings.settings.alarmSound) return;
-    if (lastSound_ && now - *lastSound_ < kSoundRepeat) return;
-    lastSound_ = now;
-    wxBell();
+    sound_->Play();
 }
+
+void AlarmWatch::Close() { sound_.reset(); }
 
 void AlarmWatch::LinkUp() { monitor_.OnLinkUp(alarm::AlarmClock::now()); }
 
@@ -64,8 +70,13 @@ void AlarmWatch::ApplyLimits(
         events.insert(events.end(), change.events.begin(), change.events.end());
     }
     Handle(events);
-    // The cells' colours follow the limits.
+    for (std::size_t sensor = 0; sensor < measure::kSensorCount; ++sensor) {
+        const alarm::SensorLimits& taken = monitor_.Limits(sensor);
+        state().chart.limits[sensor] = {taken.low, taken.high};
+    }
+    // The cells' colours and the chart's limit lines follow the limits.
     if (state().measurementGrid) state().measurementGrid->ForceRefresh();
+    if (state().chartPanel) state().chartPanel->Refresh();
 }
 
 std::array<alarm::SensorLimits, measure::kSensorCount> AlarmWatch::Limits() const {
@@ -85,9 +96,14 @@ void AlarmWatch::Handle(const std::vector<alarm::AlarmEvent>& events) {
     std::string lines;
     for (const alarm::AlarmEvent& event : events) {
         lines += alarm::EventLine(event, localTime, state().sensorNames[event.sensor]);
+        if (const auto notice = alarm::AlarmNoticeOf(event, state().sensorNames)) {
+            notifier_.Notify(*notice, event.event == alarm::EventKind::Started);
+        }
     }
     state().journal.RecordEvents(alarm::EventsFileStart(), lines);
     ShowStatus();
+    // A new alarm sounds at once, not at the next tick.
+    SoundIfDue(alarm::AlarmClock::now());
 }
 
 void AlarmWatch::ShowStatus() {

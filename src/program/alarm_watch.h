@@ -1,20 +1,22 @@
 #pragma once
 // The alarms as the program drives them: the live records and the passing of time go to the
-// core's AlarmMonitor, and what it says reaches the user (the status line). A loaded file is
-// never fed: its records are history, not something to be warned about now.
+// core's AlarmMonitor, and what it says reaches the user (the status line, the sound, a desktop
+// notification per start and end). A loaded file is never fed: its records are history, not
+// something to be warned about now.
 
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "alarm/alarm_monitor.h"
+#include "alarm/alarm_sound_schedule.h"
 #include "measure/measurement_table.h"
+#include "program/alarm_sound.h"
+#include "program/desktop_notifier.h"
 
 namespace zek::program {
-
-inline constexpr std::chrono::seconds kSoundRepeat{10};
 
 class AlarmWatch {
 public:
@@ -28,6 +30,8 @@ public:
     void Stop();
     // The user has seen the alarms (a click on the status line, Ctrl+Shift+A).
     void Acknowledge();
+    // The window closes: the sound's thread ends while the toolkit is still there.
+    void Close();
 
     // Limits the dialog or the settings file checked; a sensor's limits the core still refuses
     // leave it as it was.
@@ -39,12 +43,14 @@ public:
 private:
     void Handle(const std::vector<alarm::AlarmEvent>& events);
     void ShowStatus();
-    // The toolkit's bell at once for an alarm nobody has seen, then every kSoundRepeat until
-    // it is acknowledged; [alarms] sound=0 keeps it quiet.
+    // The alarm sound as AlarmSoundSchedule says; [alarms] sound=0 keeps it quiet.
     void SoundIfDue(alarm::AlarmTime now);
 
     alarm::AlarmMonitor monitor_;
-    std::optional<alarm::AlarmTime> lastSound_;
+    alarm::AlarmSoundSchedule soundSchedule_;
+    // Made at the first sound.
+    std::unique_ptr<AlarmSound> sound_;
+    DesktopNotifier notifier_;
 };
 
 }  // namespace zek::program

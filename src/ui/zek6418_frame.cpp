@@ -108,6 +108,7 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     s.alarms.LinkDown();
     MyThread_UART_Rx::WaitUntilAllDeleted(zek::link::kWorkerEndBound);
     s.journal.Close();
+    s.alarms.Close();
     zek::program::SaveRememberedSettings(WindowToRemember());
     Destroy();
 }

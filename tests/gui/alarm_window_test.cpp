@@ -5,27 +5,39 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "alarm/sensor_limits.h"
+#include "chart/chart_palette.h"
+#include "chart/series_points.h"
+#include "fake_notification_service.h"
 #include "fake_thermometer.h"
 #include "gui_test_support.h"
 #include "measure/journal_file.h"
 #include "measure/measurement_file.h"
 #include "open_frame.h"
+#include "program/alarm_sound.h"
+#include "measure/record_parser.h"
+#include "program/chart_picture_export.h"
 #include "program/measurement_grid_table.h"
+#include "program/notebook_pages.h"
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
+#include "support/private_session_bus.h"
 #include "support/scoped_ports.h"
 #include "ui/control_ids.h"
 #include "ui/sensor_names_dialog.h"
@@ -147,6 +159,117 @@ TEST_F(AlarmWindow, AClickOnTheStatusLineOrCtrlShiftAAcknowledgesTheAlarms) {
     keys.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(keys);
     EXPECT_FALSE(state().alarms.Monitor().NeedsAcknowledgement());
+}
+
+// The limits of a shown sensor cross the chart as dashed lines in its colour, at the height a
+// reading of the limit is drawn; a hidden sensor's limits are not drawn.
+TEST_F(AlarmWindow, TheChartDrawsTheShownSensorsLimitsAsDashedLines) {
+    // Sensor k reads k + 0.5 .. k + 6.5 °C: T1 1.5 .. 7.5 °C, T3 3.5 .. 9.5 °C.
+    for (int n = 1; n <= 30; ++n) {
+        std::string record = "N:" + std::to_string(n) + " Time:00:00:01";
+        for (int sensor = 1; sensor <= 8; ++sensor) {
+            record += " T" + std::to_string(sensor) + "=+ " + std::to_string(n % 7 + sensor) +
+                      ".5'C";
+        }
+        zek::measure::ParsePending(record + "\r\n", state().table);
+    }
+    std::array<zek::alarm::SensorLimits, zek::measure::kSensorCount> limits{};
+    limits[kT1].low = 2.5;
+    limits[kT1].high = 6.5;
+    limits[kT3].high = 5.0;
+    state().alarms.ApplyLimits(limits);
+    state().chart.channelMask = 0x01;
+    frame->m_modeNotebook->SetSelection(zek::program::kGraphicPage);
+    const wxImage picture = zek::program::TakeChartPicture().ConvertToImage();
+    ASSERT_TRUE(picture.IsOk());
+    const zek::chart::ChartScale& scale = state().chart.scale;
+    ASSERT_TRUE(scale.plottable);
+
+    // Pixels of the row at `value`'s height between the axes: of the colour, and of the fill.
+    const auto countRow = [&](double value, zek::chart::RgbColour colour) {
+        const int y = zek::chart::ReadingY(scale, value);
+        const auto line = zek::chart::SplitColour(colour);
+        const auto fill = zek::chart::SplitColour(zek::chart::kPlotFillColour);
+        const auto is = [&](int x, zek::chart::RgbComponents c) {
+            return picture.GetRed(x, y) == c.red && picture.GetGreen(x, y) == c.green &&
+                   picture.GetBlue(x, y) == c.blue;
+        };
+        std::pair<int, int> counts{0, 0};
+        for (int x = scale.chartOriginX + 2; x < scale.chartAxisRight - 2; ++x) {
+            counts.first += is(x, line) ? 1 : 0;
+            counts.second += is(x, fill) ? 1 : 0;
+        }
+        return counts;
+    };
+    const int width = scale.chartAxisRight - scale.chartOriginX;
+    for (const double limit : {2.5, 6.5}) {
+        SCOPED_TRACE(limit);
+        const auto [coloured, gaps] = countRow(limit, zek::chart::seriesColours[kT1]);
+        EXPECT_GT(coloured, width / 4) << "a line across the plot";
+        EXPECT_GT(gaps, width / 8) << "dashed, not solid";
+    }
+    EXPECT_EQ(countRow(5.0, zek::chart::seriesColours[kT3]).first, 0) << "T3 is not shown";
+}
+
+// The desktop hears of each start and end on its notification service, the start as urgent;
+// an acknowledgement is no news to it.
+TEST_F(AlarmWindow, EachAlarmStartAndEndIsADesktopNotification) {
+    const zek::test::PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start";
+    const zek::test::FakeNotificationService service(bus.address());
+    ASSERT_TRUE(service.ok());
+
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    ReceiveRecords(device, 3);
+    ASSERT_TRUE(PumpUntil([&] { return service.received().size() >= 2; }));
+    wxCommandEvent keys(wxEVT_COMMAND_MENU_SELECTED, zek::ui::kAcknowledgeAlarms);
+    keys.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(keys);
+    state().alarms.ApplyLimits({});  // both alarms end
+    ASSERT_TRUE(PumpUntil([&] { return service.received().size() >= 4; }));
+
+    struct Expected {
+        const char* summary;
+        const char* body;  // null: not compared
+        unsigned char urgency;
+    };
+    const std::vector<Expected> expected = {
+        {"ALARM: T3", "poniżej: -1.8 °C < -1.75", 2},
+        {"ALARM: T1 Piec", "powyżej: 21.4 °C > 21.35", 2},
+        {"Koniec alarmu: T1 Piec", nullptr, 1},
+        {"Koniec alarmu: T3", nullptr, 1},
+    };
+    const auto& received = service.received();
+    ASSERT_EQ(received.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(received[i].application, "ZEK6418");
+        EXPECT_EQ(received[i].summary, expected[i].summary);
+        if (expected[i].body) {
+            EXPECT_EQ(received[i].body, expected[i].body);
+        }
+        EXPECT_EQ(received[i].urgency, expected[i].urgency);
+    }
+}
+
+// Where the desktop cannot play its alarm sound, the player says so (the window then rings the
+// toolkit's bell), and never holds up the caller.
+TEST(AlarmSoundTest, ADesktopThatCannotPlayItAsksForTheBell) {
+    std::mutex mutex;
+    std::condition_variable told;
+    int unavailable = 0;
+    {
+        zek::program::AlarmSound sound([&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++unavailable;
+            told.notify_all();
+        });
+        sound.Play();
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(told.wait_for(lock, zek::test::kWaitLimit, [&] { return unavailable >= 1; }));
+    }
+    EXPECT_EQ(unavailable, 1);
 }
 
 // The events files in the journals' folder.

@@ -70,6 +70,13 @@ int main(int argc, char** argv) {
     // No machine port, ever: a test names its pseudo-terminals for a while (ScopedPorts) and
     // gives back this empty list, also to a receive worker that still reopens COM1 then.
     setenv(zek::serial::kPortsVariable, "", 1);
+    // Alarms never reach the desktop running the tests: no session bus (a test of the
+    // notifications brings its own) and a sound driver that does not exist, so the alarm
+    // sound always falls back to the bell.
+    const zek::test::ScratchFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("CANBERRA_DRIVER", "zek6418-tests-play-no-sound", 1);
     wxSetAssertHandler(FailOnAssert);
     delete wxLog::SetActiveTarget(new FailOnLog);
     wxApp::SetInstance(new GuiTestApp);

@@ -19,7 +19,7 @@ zek_install_packages() {
 
 # The packages every build needs.
 ZEK_BUILD_PACKAGES=(g++ cmake make pkg-config libwxgtk3.2-dev libserialport-dev
-                    libmosquitto-dev libgtest-dev libgtk-3-dev xvfb xauth)
+                    libmosquitto-dev libcanberra-dev libgtest-dev libgtk-3-dev xvfb xauth)
 
 # zek_configure DIR [cmake options...]
 zek_configure() {

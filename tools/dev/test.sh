@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # run a real Mosquitto broker on 127.0.0.1 (mosquitto_sub beside it by hand).
 zek_install_packages "${ZEK_BUILD_PACKAGES[@]}" locales libc-l10n passwd \
     libreoffice-calc-nogui mosquitto mosquitto-clients \
-    dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3 systemd
+    dpkg-dev lintian desktop-file-utils appstream man-db x11-apps x11-utils python3 systemd dbus-daemon
 # Numbers must read the same on a desktop whose decimal point is a comma, and system error
 # texts must come in its language.
 locale -a 2>/dev/null | grep -qi '^pl_PL.utf8$' || localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
