@@ -51,7 +51,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # dpkg-shlibdeps writes each library's package with the lowest version the binaries need.
 depends="$(field Depends)"
 echo "Depends: $depends"
-for library in 'libc6 (>= ' 'libstdc++6 (>= ' 'libwxgtk3.2-1 (>= ' 'libwxbase3.2-1 (>= ' libserialport0; do
+for library in 'libc6 (>= ' 'libstdc++6 (>= ' 'libwxgtk3.2-1 (>= ' 'libwxbase3.2-1 (>= ' libserialport0 libcanberra0; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library"
 done
 
