@@ -40,7 +40,7 @@ void AlarmWatch::SoundIfDue(alarm::AlarmTime now) {
     if (!soundSchedule_.SoundNow(waiting, now)) return;
     if (!sound_) {
         // Called on the player's thread: the bell rings on the GUI thread.
-        sound_ = std::make_unique<AlarmSound>([] {
+        sound_ = std::make_unique<sound::AlarmSound>([] {
             if (wxTheApp) wxTheApp->CallAfter([] { wxBell(); });
         });
     }

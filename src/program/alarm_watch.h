@@ -13,8 +13,8 @@
 #include "alarm/alarm_monitor.h"
 #include "alarm/alarm_sound_schedule.h"
 #include "measure/measurement_table.h"
-#include "program/alarm_sound.h"
 #include "program/desktop_notifier.h"
+#include "sound/alarm_sound.h"
 
 namespace zek::program {
 
@@ -49,7 +49,7 @@ private:
     alarm::AlarmMonitor monitor_;
     alarm::AlarmSoundSchedule soundSchedule_;
     // Made at the first sound.
-    std::unique_ptr<AlarmSound> sound_;
+    std::unique_ptr<sound::AlarmSound> sound_;
     DesktopNotifier notifier_;
 };
 

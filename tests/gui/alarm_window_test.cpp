@@ -5,12 +5,10 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <condition_variable>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -30,7 +28,6 @@
 #include "measure/journal_file.h"
 #include "measure/measurement_file.h"
 #include "open_frame.h"
-#include "program/alarm_sound.h"
 #include "measure/record_parser.h"
 #include "program/chart_picture_export.h"
 #include "program/measurement_grid_table.h"
@@ -251,25 +248,6 @@ TEST_F(AlarmWindow, EachAlarmStartAndEndIsADesktopNotification) {
         }
         EXPECT_EQ(received[i].urgency, expected[i].urgency);
     }
-}
-
-// Where the desktop cannot play its alarm sound, the player says so (the window then rings the
-// toolkit's bell), and never holds up the caller.
-TEST(AlarmSoundTest, ADesktopThatCannotPlayItAsksForTheBell) {
-    std::mutex mutex;
-    std::condition_variable told;
-    int unavailable = 0;
-    {
-        zek::program::AlarmSound sound([&] {
-            const std::lock_guard<std::mutex> lock(mutex);
-            ++unavailable;
-            told.notify_all();
-        });
-        sound.Play();
-        std::unique_lock<std::mutex> lock(mutex);
-        EXPECT_TRUE(told.wait_for(lock, zek::test::kWaitLimit, [&] { return unavailable >= 1; }));
-    }
-    EXPECT_EQ(unavailable, 1);
 }
 
 // The events files in the journals' folder.

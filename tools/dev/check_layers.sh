@@ -14,12 +14,13 @@ declare -A allowed=(
     [settings]="measure alarm"
     [alarm]="measure"
     [publish]=""
-    [program]="link measure chart settings alarm serial"
-    [ui]="program link measure chart settings alarm serial"
-    [app]="ui program link measure chart settings alarm serial"
+    [sound]=""
+    [program]="link measure chart settings alarm serial sound"
+    [ui]="program link measure chart settings alarm serial sound"
+    [app]="ui program link measure chart settings alarm serial sound"
     [logger]="link measure serial chart settings alarm publish"
 )
-plain=" serial link measure chart settings alarm publish logger "
+plain=" serial link measure chart settings alarm publish sound logger "
 
 status=0
 for dir in "$src"/*/; do

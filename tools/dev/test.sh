@@ -55,7 +55,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 
 stage "ThreadSanitizer build (threaded tests)"
 zek_configure "$ZEK_ROOT/build-tsan" -DZEK_SANITIZE=thread -DZEK_BUILD_BENCH=OFF
-zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests journal_tests publish_tests
+zek_build "$ZEK_ROOT/build-tsan" serial_tests link_tests journal_tests publish_tests sound_tests
 stage "ThreadSanitizer: tests"
 TSAN_OPTIONS=halt_on_error=1 run_ctest "$ZEK_ROOT/build-tsan" -L threads
 

@@ -1,10 +1,10 @@
-#include "program/alarm_sound.h"
+#include "sound/alarm_sound.h"
 
 #include <canberra.h>
 
 #include <utility>
 
-namespace zek::program {
+namespace zek::sound {
 namespace {
 
 // The freedesktop sound theme's names: the alarm's own sound, or where a theme lacks it, the
@@ -77,4 +77,4 @@ void AlarmSound::Run() {
     }
 }
 
-}  // namespace zek::program
+}  // namespace zek::sound

@@ -1,4 +1,7 @@
 #pragma once
+// Plain C++ on libcanberra, no toolkit: the window plays it, and its thread is tested under
+// ThreadSanitizer without a display.
+//
 // The desktop's alarm sound through libcanberra (the sound theme's "alarm-clock-elapsed"),
 // played on a thread of its own: opening the sound server can take its time, and the GUI
 // thread never waits for it. Where the desktop cannot play it (no sound server or card, no
@@ -10,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-namespace zek::program {
+namespace zek::sound {
 
 class AlarmSound {
 public:
@@ -35,4 +38,4 @@ private:
     std::thread player_;
 };
 
-}  // namespace zek::program
+}  // namespace zek::sound
