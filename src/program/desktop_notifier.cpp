@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <utility>
 
+#include "zek6418_version.h"
+
 namespace zek::program {
 namespace {
 
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kObjectPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
-constexpr const char* kApplicationName = "ZEK6418";
 constexpr const char* kIcon = "dialog-warning";
 // The notification's urgency hint: an alarm's start stays until the user closes it.
 constexpr unsigned char kUrgencyNormal = 1;
@@ -112,7 +113,7 @@ void DesktopNotifier::Send(const Pending& pending) {
                           g_variant_new_byte(pending.started ? kUrgencyCritical : kUrgencyNormal));
     g_dbus_connection_call(
         bus_, kService, kObjectPath, kInterface, "Notify",
-        g_variant_new("(susssasa{sv}i)", kApplicationName, 0U, kIcon,
+        g_variant_new("(susssasa{sv}i)", kProductName, 0U, kIcon,
                       pending.notice.summary.c_str(), pending.notice.body.c_str(), nullptr,
                       &hints, kServerDefaultTimeout),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &OnNotifyAnswer,

@@ -2,6 +2,7 @@
 
 #include "publish/json_text.h"
 #include "publish/mqtt_topics.h"
+#include "zek6418_version.h"
 
 namespace zek::publish {
 namespace {
@@ -45,7 +46,7 @@ std::string Device(std::string_view node) {
     return JsonObject()
         .Raw("identifiers", "[" + JsonString(DeviceId(node)) + "]")
         .Text("name", "ZEK6418 " + std::string(node))
-        .Text("model", "ZEK6418")
+        .Text("model", kProductName)
         .Done();
 }
 

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "zek6418_version.h"
+
 namespace zek::sound {
 namespace {
 
@@ -12,7 +14,6 @@ namespace {
 constexpr const char* kAlarmSoundId = "alarm-clock-elapsed";
 constexpr const char* kWarningSoundId = "dialog-warning";
 constexpr const char* kSoundDescription = "Alarm temperatury";
-constexpr const char* kApplicationName = "ZEK6418";
 
 // One context for the thread's life; null when libcanberra cannot make one.
 struct SoundContext {
@@ -22,7 +23,7 @@ struct SoundContext {
             context = nullptr;
             return;
         }
-        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, kApplicationName, nullptr);
+        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, kProductName, nullptr);
     }
     ~SoundContext() {
         if (context) ca_context_destroy(context);

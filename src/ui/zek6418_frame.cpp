@@ -17,11 +17,12 @@
 #include "program/message_box.h"
 #include "program/timery.h"
 #include "ui/control_ids.h"
+#include "zek6418_version.h"
 
 using zek::program::state;
 
 ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
-    : GUIFrame(parent, wxID_ANY, wxT("ZEK6418"), wxDefaultPosition, wxSize(800, 620),
+    : GUIFrame(parent, wxID_ANY, zek::kProductName, wxDefaultPosition, wxSize(800, 620),
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
     auto& s = state();
     s.comStatusCtrl = m_comStatusText;
