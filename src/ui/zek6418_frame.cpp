@@ -31,12 +31,27 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     s.loadGauge = m_loadGauge;
     s.modeNotebook = m_modeNotebook;
     s.alarmStatusCtrl = m_alarmStatusText;
+    s.publishStatusCtrl = m_publishStatusText;
     s.link.linkActive = 0;
     zek::program::WatchModalDialogs();
     Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
     RestoreWindow(zek::program::LoadRememberedSettings().window);
     ShowSensorState();
     ShowSensorNames();
+}
+
+ZEK6418Frame::~ZEK6418Frame() {
+    // The program state outlives the window: what runs after it (a limits change, a line of
+    // the broker's connection) must find no control rather than a freed one.
+    auto& s = state();
+    s.comStatusCtrl = nullptr;
+    s.measurementGrid = nullptr;
+    s.dialogParent = nullptr;
+    s.chartPanel = nullptr;
+    s.loadGauge = nullptr;
+    s.modeNotebook = nullptr;
+    s.alarmStatusCtrl = nullptr;
+    s.publishStatusCtrl = nullptr;
 }
 
 void ZEK6418Frame::RestoreWindow(const zek::settings::WindowSettings& window) {
@@ -83,6 +98,7 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
         if (!settingsProblem.empty()) {
             zek::program::ShowMessageBox(settingsProblem, "Ustawienia", wxOK | wxICON_WARNING);
         }
+        state().publisher.Start();
         // Sessions cut off earlier are offered in a bar that keeps nothing from starting.
         OfferUnfinishedSessions();
         // The demo start asks for a search as if the plug tool had been clicked.
@@ -108,6 +124,9 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     s.alarms.LinkDown();
     MyThread_UART_Rx::WaitUntilAllDeleted(zek::link::kWorkerEndBound);
     s.journal.Close();
+    // "offline" before the window goes, within its bound: the only wait at the close that
+    // may meet the network.
+    s.publisher.Stop(zek::program::kPublisherCloseBound);
     zek::program::SaveRememberedSettings(WindowToRemember());
     Destroy();
 }

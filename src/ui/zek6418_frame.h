@@ -19,6 +19,7 @@ inline constexpr const char* kSearchOnStartVariable = "ZEK6418_SEARCH_ON_START";
 class ZEK6418Frame : public GUIFrame {
 public:
     explicit ZEK6418Frame(wxWindow* parent);
+    ~ZEK6418Frame() override;
 
     // Creates the three program-wide timers, owned by `owner`, each tick routed by its id.
     void CreateTimers(wxWindow* owner);
