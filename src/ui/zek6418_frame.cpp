@@ -23,15 +23,8 @@ using zek::program::state;
 ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     : GUIFrame(parent, wxID_ANY, wxT("ZEK6418"), wxDefaultPosition, wxSize(800, 620),
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
+    ShareControls(true);
     auto& s = state();
-    s.comStatusCtrl = m_comStatusText;
-    s.measurementGrid = m_measurementGrid;
-    s.dialogParent = m_textPage;
-    s.chartPanel = m_chartPanel;
-    s.loadGauge = m_loadGauge;
-    s.modeNotebook = m_modeNotebook;
-    s.alarmStatusCtrl = m_alarmStatusText;
-    s.publishStatusCtrl = m_publishStatusText;
     s.link.linkActive = 0;
     zek::program::WatchModalDialogs();
     Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
@@ -40,18 +33,20 @@ ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     ShowSensorNames();
 }
 
-ZEK6418Frame::~ZEK6418Frame() {
-    // The program state outlives the window: what runs after it (a limits change, a line of
-    // the broker's connection) must find no control rather than a freed one.
+// The program state outlives the window: what runs after it (a limits change, a line of the
+// broker's connection) must find no control rather than a freed one.
+ZEK6418Frame::~ZEK6418Frame() { ShareControls(false); }
+
+void ZEK6418Frame::ShareControls(bool shared) {
     auto& s = state();
-    s.comStatusCtrl = nullptr;
-    s.measurementGrid = nullptr;
-    s.dialogParent = nullptr;
-    s.chartPanel = nullptr;
-    s.loadGauge = nullptr;
-    s.modeNotebook = nullptr;
-    s.alarmStatusCtrl = nullptr;
-    s.publishStatusCtrl = nullptr;
+    s.comStatusCtrl = shared ? m_comStatusText : nullptr;
+    s.measurementGrid = shared ? m_measurementGrid : nullptr;
+    s.dialogParent = shared ? m_textPage : nullptr;
+    s.chartPanel = shared ? m_chartPanel : nullptr;
+    s.loadGauge = shared ? m_loadGauge : nullptr;
+    s.modeNotebook = shared ? m_modeNotebook : nullptr;
+    s.alarmStatusCtrl = shared ? m_alarmStatusText : nullptr;
+    s.publishStatusCtrl = shared ? m_publishStatusText : nullptr;
 }
 
 void ZEK6418Frame::RestoreWindow(const zek::settings::WindowSettings& window) {

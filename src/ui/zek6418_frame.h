@@ -89,6 +89,8 @@ private:
     // A journal warning or the full table's notice waits here for a moment with no modal dialog open.
     void OnIdle(wxIdleEvent& event);
     void FlipSensor(wxCommandEvent& event, int sensor);
+    // Gives the program state the window's controls, or takes them back.
+    void ShareControls(bool shared);
     // The remembered size (within the screen and the window's minimum), page and maximized
     // state.
     void RestoreWindow(const zek::settings::WindowSettings& window);

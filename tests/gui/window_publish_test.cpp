@@ -22,7 +22,6 @@
 #include "support/mosquitto_broker.h"
 #include "support/mqtt_subscriber.h"
 #include "support/scoped_ports.h"
-#include "ui/control_ids.h"
 
 namespace {
 
@@ -71,14 +70,6 @@ protected:
     virtual std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(broker_.port()); }
     virtual std::string CaFile() const { return ""; }
 
-    // Searches, and has the device send `records` records after its answer to the probe.
-    void ReceiveRecords(FakeThermometer& device, int records) {
-        zek::test::ClickTool(frame, zek::ui::kToolSearch);
-        ASSERT_TRUE(PumpUntil([] { return state().link.linkActive.load() == 1; }));
-        for (int i = 0; i < records; ++i) device.SendUnasked();
-        ASSERT_TRUE(PumpUntil(
-            [&] { return state().table.RowCount() == static_cast<std::size_t>(records); }));
-    }
 
     // Pumps the window's events until the last message on `topic` is `payload`.
     bool PumpUntilPayload(const std::string& topic, const std::string& payload) {
@@ -139,7 +130,7 @@ TEST_F(WindowPublishing, LiveRecordsAndAnAlarmReachTheBrokerAndTheCloseSaysOffli
     ASSERT_TRUE(PumpUntilPayload(AvailabilityTopic(kNode), "online"));
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 3);
+    zek::test::ReceiveRecords(frame, device, 3);
     // Records 2, 3, 4: the states of the last one, T1 past its limit there.
     EXPECT_TRUE(PumpUntilPayload(StateTopic(kNode, 1), "21.4"));
     EXPECT_TRUE(PumpUntilPayload(StateTopic(kNode, 3), "-1.6"));
@@ -163,7 +154,7 @@ TEST_F(WindowPublishing, LiveRecordsAndAnAlarmReachTheBrokerAndTheCloseSaysOffli
 TEST_F(WindowPublishing, ALoadedFilePublishesNoStateAndEndsTheAlarm) {
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 3);
+    zek::test::ReceiveRecords(frame, device, 3);
     ASSERT_TRUE(PumpUntilPayload(AlarmTopic(kNode, 1), "ON"));
     ASSERT_TRUE(PumpUntilPayload(StateTopic(kNode, 1), "21.4"));
     const std::size_t before = subscriber_.Messages().size();
@@ -204,7 +195,7 @@ TEST_P(UnusableBroker, IsToldOnceWithoutThePasswordAndMeasuringGoesOn) {
     ASSERT_TRUE(PumpUntil([&] { return boxes_.shown.size() >= unusable.boxParts.size(); }));
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 2);
+    zek::test::ReceiveRecords(frame, device, 2);
     EXPECT_FALSE(state().publisher.Publishing());
     ASSERT_EQ(boxes_.shown.size(), unusable.boxParts.size()) << "each said once";
     for (std::size_t i = 0; i < boxes_.shown.size(); ++i) {
