@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "measure/measurement_file.h"
 #include "message_boxes.h"
 #include "open_frame.h"
+#include "program/modal_dialog_watch.h"
 #include "program/obsluga_uart.h"
 #include "program/program_state.h"
 #include "publish/json_reader.h"  // tests/publish
@@ -69,7 +72,6 @@ protected:
 
     virtual std::string Url() const { return "mqtt://127.0.0.1:" + std::to_string(broker_.port()); }
     virtual std::string CaFile() const { return ""; }
-
 
     // Pumps the window's events until the last message on `topic` is `payload`.
     bool PumpUntilPayload(const std::string& topic, const std::string& payload) {
@@ -181,26 +183,37 @@ struct UnusableCase {
     std::vector<std::string> boxParts;  // one for each box, in order
 };
 
+void PrintTo(const UnusableCase& unusable, std::ostream* out) { *out << unusable.what; }
+
 class UnusableBroker : public WindowPublishing, public ::testing::WithParamInterface<UnusableCase> {
 protected:
     std::string Url() const override { return GetParam().url; }
     std::string CaFile() const override { return GetParam().caFile; }
-    zek::test::MessageBoxes boxes_;
+    void BeforeWindow() override {
+        WindowPublishing::BeforeWindow();
+        // The answers must come before the program's count of open dialogs in the toolkit's
+        // list, which calls the hook registered last first: else the count hears of a box
+        // opening that never closes, and no second box is shown.
+        zek::program::WatchModalDialogs();
+        boxes_.emplace();
+    }
+    std::optional<zek::test::MessageBoxes> boxes_;
 };
 
 constexpr const char* kSecret = "tajne";
 
 TEST_P(UnusableBroker, IsToldOnceWithoutThePasswordAndMeasuringGoesOn) {
     const UnusableCase& unusable = GetParam();
-    ASSERT_TRUE(PumpUntil([&] { return boxes_.shown.size() >= unusable.boxParts.size(); }));
+    ASSERT_TRUE(PumpUntil([&] { return boxes_->shown.size() >= unusable.boxParts.size(); }));
     FakeThermometer device;
     ScopedPorts ports(device.path());
     zek::test::ReceiveRecords(frame, device, 2);
     EXPECT_FALSE(state().publisher.Publishing());
-    ASSERT_EQ(boxes_.shown.size(), unusable.boxParts.size()) << "each said once";
-    for (std::size_t i = 0; i < boxes_.shown.size(); ++i) {
-        EXPECT_NE(boxes_.shown[i].find(unusable.boxParts[i]), std::string::npos) << boxes_.shown[i];
-        EXPECT_EQ(boxes_.shown[i].find(kSecret), std::string::npos) << boxes_.shown[i];
+    ASSERT_EQ(boxes_->shown.size(), unusable.boxParts.size()) << "each said once";
+    for (std::size_t i = 0; i < boxes_->shown.size(); ++i) {
+        EXPECT_NE(boxes_->shown[i].find(unusable.boxParts[i]), std::string::npos)
+            << boxes_->shown[i];
+        EXPECT_EQ(boxes_->shown[i].find(kSecret), std::string::npos) << boxes_->shown[i];
     }
     EXPECT_TRUE(subscriber_.Messages().empty()) << subscriber_.Messages().front().topic;
 }
