@@ -89,19 +89,7 @@ void LoggerAlarms::Report(const std::vector<alarm::AlarmEvent>& events) {
         lines += alarm::EventLine(event, localTime, names_[event.sensor]);
     }
     recorder_.RecordEvents(eventsFileStart_, lines);
-    TellStateChanges();
-}
-
-// After all the events of one step, so an alarm that ends as another of the same sensor
-// starts (no data, then a number past the limit) leaves the sensor on throughout.
-void LoggerAlarms::TellStateChanges() {
-    std::array<bool, measure::kSensorCount> on{};
-    for (const alarm::ActiveAlarm& active : monitor_.ActiveAlarms()) on[active.sensor] = true;
-    for (std::size_t sensor = 0; sensor < on.size(); ++sensor) {
-        if (on[sensor] == on_[sensor]) continue;
-        on_[sensor] = on[sensor];
-        stateChange_(sensor, on[sensor]);
-    }
+    states_.Update(monitor_.ActiveAlarms(), stateChange_);
 }
 
 }  // namespace zek::logger

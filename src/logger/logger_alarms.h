@@ -4,13 +4,13 @@
 // events file beside its journal. Each sensor's alarm state (on while any of its alarms is
 // on: over, under or no data) is told on every change, for the MQTT publisher.
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "alarm/alarm_monitor.h"
+#include "alarm/alarm_states.h"
 #include "alarm/alarm_time.h"
 #include "measure/measurement_table.h"
 #include "measure/sensor_names.h"
@@ -22,8 +22,7 @@ namespace zek::logger {
 class LoggerAlarms {
 public:
     using LogLine = std::function<void(const std::string&)>;
-    // Sensor 0 (T1) .. 7 (T8) has an alarm on, or none any more.
-    using StateChange = std::function<void(std::size_t sensor, bool on)>;
+    using StateChange = alarm::SensorAlarmStates::Change;
 
     LoggerAlarms(measure::SessionRecorder& recorder, LogLine log, StateChange stateChange);
 
@@ -37,12 +36,11 @@ public:
     // The port is open: the silence counts from here. A lost port is no reason to stop
     // counting it: the logger waits for its device, and a device gone is a device silent.
     void PortOpened(alarm::AlarmTime now);
-    // Whether any alarm of `sensor` is on.
-    bool AlarmOn(std::size_t sensor) const { return on_[sensor]; }
+    // Whether any alarm of each sensor is on.
+    const alarm::SensorAlarmStates& States() const { return states_; }
 
 private:
     void Report(const std::vector<alarm::AlarmEvent>& events);
-    void TellStateChanges();
 
     measure::SessionRecorder& recorder_;
     LogLine log_;
@@ -50,7 +48,7 @@ private:
     alarm::AlarmMonitor monitor_;
     measure::SensorNames names_;
     const std::string eventsFileStart_;
-    std::array<bool, measure::kSensorCount> on_{};
+    alarm::SensorAlarmStates states_;
 };
 
 }  // namespace zek::logger

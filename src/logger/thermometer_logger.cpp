@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +12,10 @@
 #include "measure/journal_folder_check.h"
 #include "measure/measurement_file.h"
 #include "measure/record_parser.h"
-#include "logger/record_values.h"
+#include "chart/record_values.h"
 #include "publish/broker_url.h"
 #include "publish/line_protocol.h"
-#include "publish/node_name.h"
-#include "publish/password_file_check.h"
+#include "publish/configured_publisher.h"
 #include "serial/port_registry.h"
 #include "settings/settings_file.h"
 
@@ -34,9 +32,6 @@ constexpr std::chrono::milliseconds kOutputCloseBound{1000};
 // bounds above the logger still ends well within the service manager's patience.
 constexpr std::chrono::milliseconds kPublisherStopBound{1000};
 
-// The publisher numbers the sensors as the thermometer does, from 1 (T1).
-int SensorNumber(std::size_t sensor) { return static_cast<int>(sensor) + 1; }
-
 }  // namespace
 
 ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& signals,
@@ -50,7 +45,7 @@ ThermometerLogger::ThermometerLogger(const LoggerOptions& options, StopSignals& 
       recorder_([this] { return place_; }),
       alarms_(recorder_, [this](const std::string& line) { Log(line); },
               [this](std::size_t sensor, bool on) {
-                  if (publisher_) publisher_->SetAlarm(SensorNumber(sensor), on);
+                  if (publisher_) publish::SetAlarmState(*publisher_, sensor, on);
               }) {}
 
 ThermometerLogger::~ThermometerLogger() { StopWorker(); }
@@ -151,17 +146,14 @@ void ThermometerLogger::LoadSettings() {
         Log("plik ustawień " + path + ", wiersz " + std::to_string(problem.line) + ": " +
             settings::LineFaultText(problem.fault) + "; pominięty");
     }
-    // Only a password the file holds makes its permissions matter.
-    const auto broker = publish::ParseBrokerUrl(settings_.mqtt.url);
-    if (broker.url && broker.url->password) {
-        if (const auto warning = publish::PasswordFileWarning(path)) Log(*warning);
+    if (const auto warning = publish::SettingsPasswordWarning(settings_.mqtt.url, path)) {
+        Log(*warning);
     }
     alarms_.Configure(settings_);
 }
 
 std::optional<int> ThermometerLogger::StartPublisher() {
-    node_ = settings_.mqtt.node.empty() ? publish::DefaultNodeName()
-                                        : publish::ReducedNodeName(settings_.mqtt.node);
+    node_ = publish::ConfiguredNodeName(settings_.mqtt);
     const std::string url = options_.mqtt ? *options_.mqtt : settings_.mqtt.url;
     if (url.empty()) return std::nullopt;
     const publish::BrokerUrlParse broker = publish::ParseBrokerUrl(url);
@@ -169,14 +161,8 @@ std::optional<int> ThermometerLogger::StartPublisher() {
         Log("[mqtt] url: " + broker.error);
         return kExitUsage;
     }
-    publish::PublisherSettings publishing;
-    publishing.broker = *broker.url;
-    publishing.node = node_;
-    publishing.caFile = settings_.mqtt.caFile;
-    for (std::size_t sensor = 0; sensor < settings_.names.size(); ++sensor) {
-        publishing.sensors.push_back(
-            {settings_.names[sensor], settings_.limits[sensor].WatchesAnything()});
-    }
+    publish::PublisherSettings publishing = publish::ConfiguredPublisher(
+        *broker.url, settings_.mqtt, settings_.names, settings_.limits);
     publishing.onConnectionChange = [this](const publish::ConnectionChange& change) {
         const std::lock_guard<std::mutex> lock(connectionMutex_);
         connectionLines_.push_back(change.message);
@@ -188,11 +174,8 @@ std::optional<int> ThermometerLogger::StartPublisher() {
     }
     publisher_ = std::move(started.publisher);
     // Off at the start; from here on each change comes from the alarms' state change.
-    for (std::size_t sensor = 0; sensor < settings_.limits.size(); ++sensor) {
-        publisher_->SetAlarm(SensorNumber(sensor), alarms_.AlarmOn(sensor));
-    }
-    Log("publikuję odczyty w brokerze " + publish::RedactedBrokerUrl(*broker.url) +
-        " jako węzeł " + node_);
+    publish::SetAlarmStates(*publisher_, alarms_.States());
+    Log(publish::PublishingLine(*broker.url, node_));
     return std::nullopt;
 }
 
@@ -283,9 +266,7 @@ void ThermometerLogger::PublishLatest(std::size_t records) {
     // The computer's clock at reception: the thermometer's own time field has no date.
     const auto received = std::chrono::system_clock::now();
     const std::vector<std::string> names(settings_.names.begin(), settings_.names.end());
-    const std::size_t rowCount = table_.RowCount();
-    for (std::size_t row = rowCount - std::min(records, rowCount); row < rowCount; ++row) {
-        const auto values = RecordValues(table_, row);
+    for (const auto& values : chart::LatestRecordValues(table_, records)) {
         // Only hands the record over; the publisher's own thread does the network.
         if (publisher_) publisher_->PublishRecord(values);
         if (options_.influx) {

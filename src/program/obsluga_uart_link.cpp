@@ -70,6 +70,7 @@ void ObslugaUART::ProcessReceived() {
     const auto stored = static_cast<std::size_t>(table.RecordsStored() - storedBefore);
     state().journal.RecordsStored(table, stored);
     state().alarms.RecordsStored(table, stored);
+    state().publisher.RecordsStored(table, stored);
     state().fullTableNotice.RowsDropped(table.RowsDropped() - droppedBefore,
                                         state().journal.Journaling());
     // The grid follows at its own pace; rows an earlier tick held back come in now.

@@ -11,6 +11,7 @@
 #include "program/alarm_watch.h"
 #include "program/chart_state.h"
 #include "program/full_table_notice.h"
+#include "program/window_publisher.h"
 #include "settings/settings_file.h"
 
 class wxGauge;
@@ -34,6 +35,8 @@ struct ProgramState {
     wxNotebook* modeNotebook = nullptr;
     // The alarms' status line at the window's bottom.
     wxStaticText* alarmStatusCtrl = nullptr;
+    // The broker's connection, beside the alarms' status line.
+    wxStaticText* publishStatusCtrl = nullptr;
 
     // Created at the main window's first activation; null before it.
     wxTimer* scanTimer = nullptr;
@@ -62,6 +65,8 @@ struct ProgramState {
     ChartState chart;
     // The alarms of the live records.
     AlarmWatch alarms;
+    // The live records and alarm states to the broker the settings file names, if any.
+    WindowPublisher publisher;
 };
 
 ProgramState& state();

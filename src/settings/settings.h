@@ -14,7 +14,8 @@
 //                                  (number, clock, elapsed); the chart takes any other
 //                                  value for its default
 //   [alarms]                sound=  1: an alarm sounds until it is acknowledged
-//   [mqtt]                  url=  the broker the logger publishes to (may hold a password)
+//   [mqtt]                  url=  the broker the logger and the window publish to (may
+//                                 hold a password)
 //                           cafile=  the CA file for mqtts; empty: the system's store
 //                           node=  this thermometer's name in topics; empty: the host name
 //
@@ -46,7 +47,8 @@ struct WindowSettings {
     int page = 0;
 };
 
-// Read by the logger alone; the window never writes them, the document keeps them as they are.
+// Read by the logger and the window; the window never writes them, the document keeps them as
+// they are.
 struct MqttSettings {
     std::string url;     // empty: no broker
     std::string caFile;

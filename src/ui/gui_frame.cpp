@@ -116,6 +116,8 @@ GUIFrame::GUIFrame(wxWindow* parent, wxWindowID id, const wxString& title, const
     m_alarmStatusText->SetFont(m_alarmStatusText->GetFont().Bold());
     auto* alarmStatusSizer = new wxBoxSizer(wxHORIZONTAL);
     alarmStatusSizer->Add(m_alarmStatusText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_publishStatusText = new wxStaticText(m_alarmStatusPanel, wxID_ANY, wxEmptyString);
+    alarmStatusSizer->Add(m_publishStatusText, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_alarmStatusPanel->SetSizer(alarmStatusSizer);
     mainSizer->Add(m_alarmStatusPanel, 0, wxEXPAND);
 

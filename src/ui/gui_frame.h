@@ -41,6 +41,8 @@ protected:
     // The alarms on, at the window's bottom; a click acknowledges them.
     wxPanel* m_alarmStatusPanel = nullptr;
     wxStaticText* m_alarmStatusText = nullptr;
+    // Beside it: the broker's connection while the window publishes.
+    wxStaticText* m_publishStatusText = nullptr;
 
     // Columns and row numbers wide enough for the widest data and the column titles, never
     // under the given widths.

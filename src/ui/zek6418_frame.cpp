@@ -24,20 +24,30 @@ using zek::program::state;
 ZEK6418Frame::ZEK6418Frame(wxWindow* parent)
     : GUIFrame(parent, wxID_ANY, zek::kProductName, wxDefaultPosition, wxSize(800, 620),
                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL) {
+    ShareControls(true);
     auto& s = state();
-    s.comStatusCtrl = m_comStatusText;
-    s.measurementGrid = m_measurementGrid;
-    s.dialogParent = m_textPage;
-    s.chartPanel = m_chartPanel;
-    s.loadGauge = m_loadGauge;
-    s.modeNotebook = m_modeNotebook;
-    s.alarmStatusCtrl = m_alarmStatusText;
     s.link.linkActive = 0;
     zek::program::WatchModalDialogs();
     Bind(wxEVT_IDLE, &ZEK6418Frame::OnIdle, this);
     RestoreWindow(zek::program::LoadRememberedSettings().window);
     ShowSensorState();
     ShowSensorNames();
+}
+
+// The program state outlives the window: what runs after it (a limits change, a line of the
+// broker's connection) must find no control rather than a freed one.
+ZEK6418Frame::~ZEK6418Frame() { ShareControls(false); }
+
+void ZEK6418Frame::ShareControls(bool shared) {
+    auto& s = state();
+    s.comStatusCtrl = shared ? m_comStatusText : nullptr;
+    s.measurementGrid = shared ? m_measurementGrid : nullptr;
+    s.dialogParent = shared ? m_textPage : nullptr;
+    s.chartPanel = shared ? m_chartPanel : nullptr;
+    s.loadGauge = shared ? m_loadGauge : nullptr;
+    s.modeNotebook = shared ? m_modeNotebook : nullptr;
+    s.alarmStatusCtrl = shared ? m_alarmStatusText : nullptr;
+    s.publishStatusCtrl = shared ? m_publishStatusText : nullptr;
 }
 
 void ZEK6418Frame::RestoreWindow(const zek::settings::WindowSettings& window) {
@@ -84,6 +94,7 @@ void ZEK6418Frame::OnActivate(wxActivateEvent& /*event*/) {
         if (!settingsProblem.empty()) {
             zek::program::ShowMessageBox(settingsProblem, "Ustawienia", wxOK | wxICON_WARNING);
         }
+        state().publisher.Start();
         // Sessions cut off earlier are offered in a bar that keeps nothing from starting.
         OfferUnfinishedSessions();
         // The demo start asks for a search as if the plug tool had been clicked.
@@ -110,6 +121,9 @@ void ZEK6418Frame::OnClose(wxCloseEvent& /*event*/) {
     MyThread_UART_Rx::WaitUntilAllDeleted(zek::link::kWorkerEndBound);
     s.journal.Close();
     s.alarms.Close();
+    // "offline" before the window goes, within its bound: the only wait at the close that
+    // may meet the network.
+    s.publisher.Stop(zek::program::kPublisherCloseBound);
     zek::program::SaveRememberedSettings(WindowToRemember());
     Destroy();
 }

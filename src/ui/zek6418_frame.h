@@ -19,6 +19,7 @@ inline constexpr const char* kSearchOnStartVariable = "ZEK6418_SEARCH_ON_START";
 class ZEK6418Frame : public GUIFrame {
 public:
     explicit ZEK6418Frame(wxWindow* parent);
+    ~ZEK6418Frame() override;
 
     // Creates the three program-wide timers, owned by `owner`, each tick routed by its id.
     void CreateTimers(wxWindow* owner);
@@ -88,6 +89,8 @@ private:
     // A journal warning or the full table's notice waits here for a moment with no modal dialog open.
     void OnIdle(wxIdleEvent& event);
     void FlipSensor(wxCommandEvent& event, int sensor);
+    // Gives the program state the window's controls, or takes them back.
+    void ShareControls(bool shared);
     // The remembered size (within the screen and the window's minimum), page and maximized
     // state.
     void RestoreWindow(const zek::settings::WindowSettings& window);

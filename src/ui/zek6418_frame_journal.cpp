@@ -73,5 +73,6 @@ void ZEK6418Frame::OnSessionOffer(wxCommandEvent& event) {
 void ZEK6418Frame::OnIdle(wxIdleEvent& event) {
     zek::program::ShowPendingJournalWarning();
     state().fullTableNotice.ShowPending();
+    state().publisher.ShowPending();
     event.Skip();
 }

@@ -76,15 +76,6 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // Searches, and has the device send `records` records after its answer to the probe.
-    void ReceiveRecords(FakeThermometer& device, int records) {
-        zek::test::ClickTool(frame, zek::ui::kToolSearch);
-        ASSERT_TRUE(PumpUntil([] { return state().link.linkActive.load() == 1; }));
-        for (int i = 0; i < records; ++i) device.SendUnasked();
-        ASSERT_TRUE(PumpUntil([&] {
-            return state().table.RowCount() == static_cast<std::size_t>(records);
-        }));
-    }
 
     wxString StatusLine() const { return frame->m_alarmStatusText->GetLabelText(); }
     // What the accessibility toolkit hands a screen reader for the status line.
@@ -104,7 +95,7 @@ TEST_F(AlarmWindow, TheStatusLineListsTheAlarmsOnAndAScreenReaderGetsTheSameText
     EXPECT_TRUE(StatusLine().empty());
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 3);
+    zek::test::ReceiveRecords(frame, device, 3);
     ASSERT_TRUE(PumpUntil([&] { return StatusLine().utf8_string() == kBothAlarms; }))
         << StatusLine();
     EXPECT_EQ(AccessibleStatus(), kBothAlarms);
@@ -113,7 +104,7 @@ TEST_F(AlarmWindow, TheStatusLineListsTheAlarmsOnAndAScreenReaderGetsTheSameText
 TEST_F(AlarmWindow, CellsPastALimitTakeItsColourInTheLiveAndTheLoadedTable) {
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 3);
+    zek::test::ReceiveRecords(frame, device, 3);
     const wxColour plain = Background(1, kT1Column);
     const auto expectColours = [&](const char* table) {
         SCOPED_TRACE(table);
@@ -138,7 +129,7 @@ TEST_F(AlarmWindow, CellsPastALimitTakeItsColourInTheLiveAndTheLoadedTable) {
 TEST_F(AlarmWindow, AClickOnTheStatusLineOrCtrlShiftAAcknowledgesTheAlarms) {
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 3);
+    zek::test::ReceiveRecords(frame, device, 3);
     ASSERT_TRUE(state().alarms.Monitor().NeedsAcknowledgement());
 
     wxMouseEvent click(wxEVT_LEFT_DOWN);
@@ -272,7 +263,7 @@ TEST_F(AlarmWindow, TheEventsFileHasALinePerEventInTheSpreadsheetDialect) {
 
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 3);
+    zek::test::ReceiveRecords(frame, device, 3);
     ASSERT_TRUE(PumpUntil([&] { return StatusLine().utf8_string() == kBothAlarms; }));
     wxCommandEvent keys(wxEVT_COMMAND_MENU_SELECTED, zek::ui::kAcknowledgeAlarms);
     keys.SetEventObject(frame);

@@ -17,8 +17,11 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
+#include "gui_test_support.h"
+#include "program/program_state.h"
 #include "support/pty_number_hold.h"
 #include "support/pty_pair.h"
+#include "ui/control_ids.h"
 
 namespace zek::test {
 
@@ -102,5 +105,16 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// Searches from the window's plug tool and has `device` send `records` records after its
+// answer to the probe; fails the test unless the table then holds them.
+inline void ReceiveRecords(wxFrame* frame, FakeThermometer& device, int records) {
+    ClickTool(frame, zek::ui::kToolSearch);
+    ASSERT_TRUE(PumpUntil([] { return zek::program::state().link.linkActive.load() == 1; }));
+    for (int i = 0; i < records; ++i) device.SendUnasked();
+    ASSERT_TRUE(PumpUntil([&] {
+        return zek::program::state().table.RowCount() == static_cast<std::size_t>(records);
+    }));
+}
 
 }  // namespace zek::test

@@ -118,6 +118,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProgramState();
+        BeforeWindow();
         frame = new Frame(nullptr);
         frame->Show(true);
         Activate(frame);
@@ -137,6 +138,8 @@ protected:
         // their ticks would go to this deleted window.
         ForgetTimers();
     }
+    // What a test prepares for the window to find as it opens (its settings file).
+    virtual void BeforeWindow() {}
     Frame* frame = nullptr;
 };
 

@@ -19,6 +19,7 @@ public:
     using GUIFrame::m_measurementGrid;
     using GUIFrame::m_modeNotebook;
     using GUIFrame::m_portSettingsText;
+    using GUIFrame::m_publishStatusText;
     using GUIFrame::m_sensorToolBar;
     using GUIFrame::m_textPage;
     using GUIFrame::m_titleText;
