@@ -209,7 +209,7 @@ TEST_F(AlarmWindow, EachAlarmStartAndEndIsADesktopNotification) {
 
     FakeThermometer device;
     ScopedPorts ports(device.path());
-    ReceiveRecords(device, 3);
+    zek::test::ReceiveRecords(frame, device, 3);
     ASSERT_TRUE(PumpUntil([&] { return service.received().size() >= 2; }));
     wxCommandEvent keys(wxEVT_COMMAND_MENU_SELECTED, zek::ui::kAcknowledgeAlarms);
     keys.SetEventObject(frame);
