@@ -46,11 +46,11 @@ struct SentReading {
     double value = 0;
 };
 
-// Reads a cell whose bytes are, with nothing around them, its label, then a row of dashes or
-// an optional sign, spaces, digits and an optional point with more digits, then "'C". Every
-// such cell reads here as the general reader reads it; any other is Other and left to that
-// reader. The result is returned whole: a value written through a pointer would cost the
-// stack a guard on every call.
+// Reads a cell whose bytes are, with no white space around them, its label, then a row of
+// dashes or an optional sign, spaces, digits and an optional point with more digits, then
+// "'C". Every such cell reads here as the general reader reads it; any other is Other and left
+// to that reader. The result is returned whole: a value written through a pointer would cost
+// the stack a guard on every call.
 SentReading ReadSentShape(std::size_t column, std::string_view cell) {
     if (column < kFirstSensorColumn || column >= kColumns ||
         cell.size() <= kSensorLabelBytes + kSentUnitBytes || cell.size() > kMaxFieldBytes) {
