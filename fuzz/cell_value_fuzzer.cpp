@@ -3,6 +3,9 @@
 // equal a plain restatement of the documented reading, with strtod in the "C" locale, and
 // must stay the same when the calling thread switches to the "C" locale.
 //
+// The same text is also read as the cell of each sensor column the way the alarms read it: the
+// quick reading must give exactly what the general reader gives, for every input.
+//
 // Input: the cell text, raw bytes.
 
 #include <locale.h>
@@ -20,6 +23,9 @@
 #include "chart/cell_value.h"
 #include "chart/sensor_labels.h"
 #include "fuzz_invariant.h"
+#include "measure/csv_export.h"
+#include "measure/record_labels.h"
+#include "measure/temperature_value.h"
 
 namespace {
 
@@ -89,6 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto reading = zek::chart::ReadCellValue(cellText, label);
         ZEK_FUZZ_REQUIRE(SameReading(reading, DocumentedReading(cellText, label)));
         ZEK_FUZZ_REQUIRE(SameReading(reading, ReadInCLocale(cellText, label)));
+    }
+    for (std::size_t column = zek::measure::kFirstSensorColumn; column < zek::measure::kColumns;
+         ++column) {
+        ZEK_FUZZ_REQUIRE(SameReading(zek::measure::TemperatureValue(column, cellText),
+                                     zek::measure::ReadTemperatureCell(column, cellText).Value()));
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "measure/csv_export.h"
+#include "measure/temperature_value.h"
 
 namespace zek::alarm {
 namespace {
@@ -35,8 +35,7 @@ std::vector<AlarmEvent> AlarmMonitor::OnRecord(const measure::PackedRow& record,
         SensorAlarm& alarm = sensors_[sensor];
         if (!alarm.Limits().WatchesAnything()) continue;
         const std::size_t column = measure::kFirstSensorColumn + sensor;
-        const std::optional<double> value =
-            measure::ReadTemperatureCell(column, record.Cell(column)).Value();
+        const std::optional<double> value = measure::TemperatureValue(column, record.Cell(column));
         if (value) {
             alarm.OnNumber(*value, now, events);
         } else {

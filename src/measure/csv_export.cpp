@@ -1,10 +1,10 @@
 #include "measure/csv_export.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "measure/exact_decimal.h"
 #include "measure/record_labels.h"
 #include "measure/record_parser.h"
 
@@ -19,8 +19,6 @@ constexpr char kDecimalPoint = '.';
 // The units a thermometer writes after a temperature.
 constexpr std::string_view kUnits[] = {"'C", "\xB0"
                                              "C"};
-// Digits a spreadsheet keeps exactly in a number.
-constexpr std::size_t kSpreadsheetDigits = 15;
 constexpr int kMinutesPerHour = 60;
 // What a spreadsheet takes for the start of a formula, in a text field too.
 constexpr std::string_view kFormulaStarts = "=+-@\t\r";
@@ -184,19 +182,11 @@ std::string_view TemperatureCell::Digits() const {
 }
 
 std::optional<double> TemperatureCell::Value() const {
-    // A Number has at most kSpreadsheetDigits significant digits, an integer a double holds
-    // exactly, and the powers of ten below are exact as well: one correctly rounded division
-    // gives the double nearest the decimal, as a full conversion would, at a fraction of its
-    // cost. The alarms convert every watched cell of every record.
-    constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (kind != Kind::Number || fraction.size() >= kPowersOfTen.size()) return std::nullopt;
+    if (kind != Kind::Number || fraction.size() > kMaxExactFractionDigits) return std::nullopt;
     std::uint64_t mantissa = 0;
     for (const char c : whole) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
     for (const char c : fraction) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fraction.size()];
-    return negative ? -magnitude : magnitude;
+    return ExactDecimal(mantissa, fraction.size(), negative);
 }
 
 TemperatureCell ReadTemperatureCell(std::size_t column, std::string_view cell) {

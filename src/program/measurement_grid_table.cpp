@@ -5,7 +5,7 @@
 #include <wx/notebook.h>
 
 #include "alarm/sensor_limits.h"
-#include "measure/csv_export.h"
+#include "measure/temperature_value.h"
 #include "program/notebook_pages.h"
 #include "program/program_state.h"
 
@@ -61,8 +61,7 @@ wxGridCellAttr* MeasurementGridTable::GetAttr(int row, int col,
     const alarm::SensorLimits& limits = alarms_.Limits(column - measure::kFirstSensorColumn);
     if (!limits.WatchesAnything()) return attr;
     const std::optional<double> value =
-        measure::ReadTemperatureCell(column, table_.Cell(static_cast<std::size_t>(row), column))
-            .Value();
+        measure::TemperatureValue(column, table_.Cell(static_cast<std::size_t>(row), column));
     const std::optional<alarm::AlarmKind> past =
         value ? alarm::PastLimit(limits, *value) : std::nullopt;
     if (!past) return attr;
