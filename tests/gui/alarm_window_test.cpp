@@ -36,6 +36,7 @@
 #include "program/program_state.h"
 #include "support/private_session_bus.h"
 #include "support/scoped_ports.h"
+#include "support/window_picture.h"
 #include "ui/control_ids.h"
 #include "ui/sensor_names_dialog.h"
 
@@ -106,6 +107,14 @@ TEST_F(AlarmWindow, CellsPastALimitTakeItsColourInTheLiveAndTheLoadedTable) {
     ScopedPorts ports(device.path());
     zek::test::ReceiveRecords(frame, device, 3);
     const wxColour plain = Background(1, kT1Column);
+    // What the screen shows in a cell's top left corner, clear of its text.
+    const auto shown = [&](const wxImage& picture, int row, int col) {
+        wxGrid* grid = frame->m_measurementGrid;
+        const wxRect cell = grid->CellToRect(row, col);
+        const wxPoint corner = grid->CalcScrolledPosition(cell.GetTopLeft()) + wxPoint(2, 2);
+        return wxColour(picture.GetRed(corner.x, corner.y), picture.GetGreen(corner.x, corner.y),
+                        picture.GetBlue(corner.x, corner.y));
+    };
     const auto expectColours = [&](const char* table) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Background(0, kT3Column), MeasurementGridTable::UnderLimitColour());
@@ -113,6 +122,14 @@ TEST_F(AlarmWindow, CellsPastALimitTakeItsColourInTheLiveAndTheLoadedTable) {
         EXPECT_EQ(Background(2, kT1Column), MeasurementGridTable::OverLimitColour());
         EXPECT_EQ(Background(1, kT1Column), plain);
         EXPECT_EQ(Background(2, kT1Column + 1), plain) << "T2 has no limits";
+        // And on the screen.
+        frame->m_measurementGrid->ForceRefresh();
+        const wxImage picture =
+            zek::test::CaptureWindow(frame->m_measurementGrid->GetGridWindow());
+        EXPECT_EQ(shown(picture, 0, kT3Column), MeasurementGridTable::UnderLimitColour());
+        EXPECT_EQ(shown(picture, 2, kT1Column), MeasurementGridTable::OverLimitColour());
+        EXPECT_EQ(shown(picture, 1, kT1Column), shown(picture, 1, kT1Column + 1));
+        EXPECT_NE(shown(picture, 1, kT1Column), MeasurementGridTable::OverLimitColour());
     };
     expectColours("live");
 
