@@ -15,7 +15,7 @@
 namespace zek::program {
 namespace {
 
-constexpr const char* kCannotPublish = "Nie można publikować odczytów w brokerze MQTT:\n";
+constexpr const char* kCannotPublish = "Nie można publikować odczytów:\n";
 constexpr const char* kMeasuringGoesOn = "\nPomiary trwają dalej bez publikowania.";
 
 wxString CannotPublish(const std::string& reason) {

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "alarm/alarm_monitor.h"
 #include "alarm/sensor_limits.h"
 #include "chart/chart_palette.h"
 #include "chart/series_points.h"
@@ -141,6 +143,32 @@ TEST_F(AlarmWindow, CellsPastALimitTakeItsColourInTheLiveAndTheLoadedTable) {
     expectColours("loaded");
     EXPECT_TRUE(StatusLine().empty()) << "a load ends the alarms without a word";
     EXPECT_TRUE(AccessibleStatus().empty());
+}
+
+// A probe that falls out, or a thermometer gone quiet: after 10 s without a record every
+// watched sensor has no data, an alarm beside the limit alarm already on; the next record
+// ends it.
+TEST_F(AlarmWindow, TenSecondsWithoutARecordIsNoDataUntilTheNextRecord) {
+    FakeThermometer device;
+    ScopedPorts ports(device.path());
+    // Before the record: the silence counts from it, so never from earlier than this.
+    const auto beforeTheRecord = std::chrono::steady_clock::now();
+    zek::test::ReceiveRecords(frame, device, 1);
+    ASSERT_TRUE(
+        PumpUntil([&] { return StatusLine().utf8_string() == "ALARM: T3 -1.8 °C < -1.75"; }))
+        << StatusLine();
+    const std::string silent =
+        "ALARM: T1 Piec brak danych; T3 -1.8 °C < -1.75; T3 brak danych";
+    ASSERT_TRUE(PumpUntil([&] { return StatusLine().utf8_string() == silent; },
+                          zek::alarm::kSilenceLimit + zek::test::kWaitLimit))
+        << StatusLine();
+    EXPECT_GE(std::chrono::steady_clock::now() - beforeTheRecord, zek::alarm::kSilenceLimit)
+        << "no data before the silence's limit";
+
+    device.SendUnasked();
+    ASSERT_TRUE(
+        PumpUntil([&] { return StatusLine().utf8_string() == "ALARM: T3 -1.7 °C < -1.75"; }))
+        << StatusLine();
 }
 
 TEST_F(AlarmWindow, AClickOnTheStatusLineOrCtrlShiftAAcknowledgesTheAlarms) {

@@ -224,13 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableCase{"NotAnMqttUrl",
                      "http://127.0.0.1/",
                      "",
-                     {"Nie można publikować odczytów w brokerze MQTT:\n[mqtt] url: "}},
+                     {"Nie można publikować odczytów:\n[mqtt] url: "}},
         // Written by the test with the usual umask: others may read the file and its password.
         UnusableCase{"MissingCaFileAndAPasswordOthersMayRead",
                      std::string("mqtts://ja:") + kSecret + "@127.0.0.1:1",
                      "/nonexistent/ca.pem",
                      {"zawiera hasło brokera MQTT",
-                      "nie można użyć pliku certyfikatów /nonexistent/ca.pem"}}),
+                      "Nie można publikować odczytów:\nMQTT: nie można użyć pliku certyfikatów "
+                      "/nonexistent/ca.pem"}}),
     [](const ::testing::TestParamInfo<UnusableCase>& tested) { return tested.param.what; });
 
 }  // namespace

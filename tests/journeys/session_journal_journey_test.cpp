@@ -228,6 +228,14 @@ protected:
     }
 
     std::string JournalFolder() const { return journals_.path().string(); }
+    // The environment of the built program that searches at its start, finds `stream` and
+    // journals into this test's folder.
+    std::map<std::string, std::string> MeasuringProgram(const StreamingThermometer& stream) const {
+        return {{"ZEK6418_PORTS", stream.device.path()},
+                {"ZEK6418_SEARCH_ON_START", "1"},
+                {measure::kJournalDirVariable, JournalFolder()},
+                {"GSETTINGS_BACKEND", "memory"}};
+    }
     std::vector<measure::SessionEntry> Sessions() const {
         return measure::ListSessions(JournalFolder());
     }
@@ -240,10 +248,7 @@ private:
 TEST_F(SessionJournalJourney, AKilledProgramsRunIsOnDiskAndOfferedBackAtTheNextStart) {
     const StreamingThermometer stream;
     ASSERT_TRUE(stream.ok());
-    ProgramProcess program({{"ZEK6418_PORTS", stream.device.path()},
-                            {"ZEK6418_SEARCH_ON_START", "1"},
-                            {measure::kJournalDirVariable, JournalFolder()},
-                            {"GSETTINGS_BACKEND", "memory"}});
+    ProgramProcess program(MeasuringProgram(stream));
     ASSERT_TRUE(program.ok());
 
     // The program measures on its own; the test watches its journal grow.
@@ -446,10 +451,7 @@ TEST_F(SessionJournalJourney, ARestartedProgramMeasuresWithoutAnAnswerToTheOffer
     PlantCutOffSession(journals_.path(), 3);
     const StreamingThermometer stream;
     ASSERT_TRUE(stream.ok());
-    ProgramProcess program({{"ZEK6418_PORTS", stream.device.path()},
-                            {"ZEK6418_SEARCH_ON_START", "1"},
-                            {measure::kJournalDirVariable, JournalFolder()},
-                            {"GSETTINGS_BACKEND", "memory"}});
+    ProgramProcess program(MeasuringProgram(stream));
     ASSERT_TRUE(program.ok());
 
     constexpr std::size_t kRows = 5;
