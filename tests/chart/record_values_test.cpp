@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "measure/record_labels.h"
 
 namespace zek::chart {
@@ -13,9 +15,12 @@ using Values = std::vector<std::optional<double>>;
 measure::MeasurementTable TableOfRows(int rows, int first) {
     measure::MeasurementTable table;
     for (int row = 0; row < rows; ++row) {
+        // The update only views its cells: they live until the row is stored.
+        const std::string number = "N:" + std::to_string(row + 1);
+        const std::string t1 = "T1=+" + std::to_string(first + row) + ".5'C";
         measure::RowUpdate update;
-        update[0] = "N:" + std::to_string(row + 1);
-        update[2] = "T1=+" + std::to_string(first + row) + ".5'C";
+        update[0] = number;
+        update[2] = t1;
         update[3] = "T2=-----'C";
         table.StoreRecord(update);
     }
