@@ -40,10 +40,9 @@ using zek::test::ChildProcess;
 using zek::test::ExitedCleanly;
 using zek::test::Record;
 
-// Generous, for a loaded machine; a passing test never waits this long.
-constexpr auto kEventLimit = 20s;
-constexpr auto kStopLimit = 10s;
-constexpr auto kGlance = 20ms;
+using zek::test::kEventLimit;
+using zek::test::kGlance;
+using zek::test::kStopLimit;
 
 class LoggerProcess : public ChildProcess {
 public:

@@ -41,10 +41,9 @@ using zek::test::ExitedCleanly;
 using zek::test::Record;
 using zek::test::MqttSubscriber;
 
-// Generous, for a loaded machine; a passing test never waits this long.
-constexpr auto kEventLimit = 30s;
-constexpr auto kStopLimit = 10s;
-constexpr auto kGlance = 20ms;
+using zek::test::kEventLimit;
+using zek::test::kGlance;
+using zek::test::kStopLimit;
 // Reduced from the settings' "Pracownia 2".
 constexpr const char* kNode = "pracownia_2";
 constexpr int kSensors = 8;

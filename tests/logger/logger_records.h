@@ -1,5 +1,6 @@
 #pragma once
-// What the logger tests send and expect: records with known readings, and a clean exit.
+// What the logger tests send and expect: records with known readings, and a clean exit; and
+// how long they wait for it.
 
 #include <sys/wait.h>
 
@@ -10,6 +11,12 @@
 #include "emulator/thermometer_record.h"
 
 namespace zek::test {
+
+// Generous, for a loaded machine; a passing test never waits this long.
+inline constexpr std::chrono::seconds kEventLimit{30};
+inline constexpr std::chrono::seconds kStopLimit{10};
+// A look at what is there already, without waiting for more.
+inline constexpr std::chrono::milliseconds kGlance{20};
 
 // Record `sequence`: sensor k reads -20 + 7.5 (k - 1) + 0.1 sequence.
 inline zek::emu::RecordContent Record(std::uint64_t sequence) {
