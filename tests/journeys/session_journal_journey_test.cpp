@@ -290,6 +290,9 @@ TEST_F(SessionJournalJourney, AKilledProgramsRunIsOnDiskAndOfferedBackAtTheNextS
     AcceptOffer(rows.size());
     EXPECT_EQ(TableRows(), rows) << "the table the killed program had";
     EXPECT_TRUE(measure::SerializeTable(state().table) == closed.text);
+    // The recovered session goes on in a journal of its own, which the writer thread makes
+    // and then locks: only once it is written is it told from a cut-off one.
+    ASSERT_TRUE(state().journal.WaitUntilWritten(kWaitLimit));
     EXPECT_TRUE(measure::UnofferedCutOffSessions(JournalFolder()).empty()) << "asked once";
     EXPECT_TRUE(OfferBarText(frame).empty());
 }
