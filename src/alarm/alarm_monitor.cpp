@@ -49,6 +49,16 @@ std::vector<AlarmEvent> AlarmMonitor::OnRecord(const measure::PackedRow& record,
     return events;
 }
 
+std::vector<AlarmEvent> AlarmMonitor::OnRecords(const measure::MeasurementTable& table,
+                                                std::size_t records, AlarmTime now) {
+    std::vector<AlarmEvent> events;
+    for (std::size_t row = table.LatestRowsStart(records); row < table.RowCount(); ++row) {
+        const std::vector<AlarmEvent> more = OnRecord(table.Row(row), now);
+        events.insert(events.end(), more.begin(), more.end());
+    }
+    return events;
+}
+
 std::vector<AlarmEvent> AlarmMonitor::OnTime(AlarmTime now) {
     std::vector<AlarmEvent> events;
     if (linkUp_ && now - lastHeard_ >= kSilenceLimit) silent_ = true;

@@ -10,6 +10,7 @@
 #include "alarm/alarm_time.h"
 #include "alarm/sensor_alarm.h"
 #include "alarm/sensor_limits.h"
+#include "measure/measurement_table.h"
 #include "measure/packed_row.h"
 #include "measure/record_labels.h"
 
@@ -47,6 +48,9 @@ public:
 
     // A record the parser stored, arrived at `now`. Only the sensors with a limit are read.
     std::vector<AlarmEvent> OnRecord(const measure::PackedRow& record, AlarmTime now);
+    // The latest `records` rows the parser stored in `table`, in order, all arrived at `now`.
+    std::vector<AlarmEvent> OnRecords(const measure::MeasurementTable& table,
+                                      std::size_t records, AlarmTime now);
     // The time passing, at least once a second: tells a silence of kSilenceLimit.
     std::vector<AlarmEvent> OnTime(AlarmTime now);
     // The link is up from `now`: the silence counts from here until the first record.

@@ -26,17 +26,14 @@ void AppendPastLimit(std::string& text, AlarmKind alarm, const std::optional<dou
 }
 
 // "T3 Piec", or "T3" for a sensor without a name.
-void AppendSensor(std::string& text, std::size_t sensor, const SensorNames& names) {
-    text += SensorLabel(sensor);
-    if (!names[sensor].empty()) {
-        text += ' ';
-        text += names[sensor];
-    }
+void AppendSensor(std::string& text, std::size_t sensor, const measure::SensorNames& names) {
+    text += measure::WithName(measure::SensorTag(sensor), " ", names[sensor]);
 }
 
 }  // namespace
 
-std::string AlarmStatusText(const std::vector<ActiveAlarm>& active, const SensorNames& names) {
+std::string AlarmStatusText(const std::vector<ActiveAlarm>& active,
+                            const measure::SensorNames& names) {
     std::string text;
     for (const ActiveAlarm& alarm : active) {
         text += text.empty() ? kStatusPrefix : kAlarmSeparator;
@@ -51,7 +48,8 @@ std::string AlarmStatusText(const std::vector<ActiveAlarm>& active, const Sensor
     return text;
 }
 
-std::optional<AlarmNotice> AlarmNoticeOf(const AlarmEvent& event, const SensorNames& names) {
+std::optional<AlarmNotice> AlarmNoticeOf(const AlarmEvent& event,
+                                         const measure::SensorNames& names) {
     if (event.event == EventKind::Acknowledged) return std::nullopt;
     const bool started = event.event == EventKind::Started;
     AlarmNotice notice;

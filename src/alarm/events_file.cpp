@@ -1,10 +1,10 @@
 #include "alarm/events_file.h"
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "alarm/decimal_text.h"
-#include "alarm/sensor_names.h"
 #include "measure/csv_export.h"
 #include "measure/journal_file.h"
 #include "measure/record_labels.h"
@@ -75,7 +75,7 @@ std::string EventLine(const AlarmEvent& event, const std::tm& localTime,
     line += measure::kCsvFieldSeparator;
     line += measure::CsvField(kNumberColumn, event.recordNumberCell);
     line += measure::kCsvFieldSeparator;
-    line += SensorLabel(event.sensor);
+    line += measure::SensorTag(event.sensor);
     line += measure::kCsvFieldSeparator;
     if (!sensorName.empty()) {
         measure::AppendCsvText(line, sensorName, measure::CsvTextBytes::Utf8);
@@ -88,6 +88,18 @@ std::string EventLine(const AlarmEvent& event, const std::tm& localTime,
     AppendTemperature(line, event.limit);
     line += measure::kCsvLineEnd;
     return line;
+}
+
+std::string EventLinesNow(const std::vector<AlarmEvent>& events,
+                          const measure::SensorNames& names) {
+    const std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    ::localtime_r(&now, &localTime);
+    std::string lines;
+    for (const AlarmEvent& event : events) {
+        lines += EventLine(event, localTime, names[event.sensor]);
+    }
+    return lines;
 }
 
 }  // namespace zek::alarm

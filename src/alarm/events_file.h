@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "alarm/alarm_event.h"
+#include "measure/sensor_names.h"
 
 namespace zek::alarm {
 
@@ -27,5 +30,8 @@ std::string_view EventWord(const AlarmEvent& event);
 // value and the limit with a decimal comma.
 std::string EventLine(const AlarmEvent& event, const std::tm& localTime,
                       std::string_view sensorName);
+// The lines of `events`, all stamped with the computer's local time now.
+std::string EventLinesNow(const std::vector<AlarmEvent>& events,
+                          const measure::SensorNames& names);
 
 }  // namespace zek::alarm

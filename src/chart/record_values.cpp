@@ -1,7 +1,5 @@
 #include "chart/record_values.h"
 
-#include <algorithm>
-
 #include "chart/cell_value.h"
 #include "measure/record_labels.h"
 
@@ -19,9 +17,8 @@ std::vector<std::optional<double>> RecordValues(const measure::MeasurementTable&
 
 std::vector<std::vector<std::optional<double>>> LatestRecordValues(
     const measure::MeasurementTable& table, std::size_t records) {
-    const std::size_t rowCount = table.RowCount();
     std::vector<std::vector<std::optional<double>>> latest;
-    for (std::size_t row = rowCount - std::min(records, rowCount); row < rowCount; ++row) {
+    for (std::size_t row = table.LatestRowsStart(records); row < table.RowCount(); ++row) {
         latest.push_back(RecordValues(table, row));
     }
     return latest;

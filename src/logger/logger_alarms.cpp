@@ -1,7 +1,5 @@
 #include "logger/logger_alarms.h"
 
-#include <algorithm>
-#include <ctime>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -27,9 +25,7 @@ std::string LogLineOf(const alarm::AlarmEvent& event, const measure::SensorNames
     std::string line = "alarm " + SensorWithName(event.sensor, names) + ": ";
     line += alarm::EventWord(event);
     if (event.event != alarm::EventKind::Started) {
-        alarm::AlarmEvent started = event;
-        started.event = alarm::EventKind::Started;
-        line += " (" + std::string(alarm::EventWord(started)) + ")";
+        line += " (" + std::string(alarm::AlarmWord(event.alarm)) + ")";
     }
     if (event.value) line += ", " + Degrees(*event.value);
     if (event.limit) line += ", granica " + Degrees(*event.limit);
@@ -68,10 +64,7 @@ void LoggerAlarms::Configure(const settings::Settings& settings) {
 
 void LoggerAlarms::RecordsStored(const measure::MeasurementTable& table, std::size_t records,
                                  alarm::AlarmTime now) {
-    const std::size_t end = table.RowCount();
-    for (std::size_t row = end - std::min(records, end); row < end; ++row) {
-        Report(monitor_.OnRecord(table.Row(row), now));
-    }
+    Report(monitor_.OnRecords(table, records, now));
 }
 
 void LoggerAlarms::Tick(alarm::AlarmTime now) { Report(monitor_.OnTime(now)); }
@@ -80,15 +73,8 @@ void LoggerAlarms::PortOpened(alarm::AlarmTime now) { monitor_.OnLinkUp(now); }
 
 void LoggerAlarms::Report(const std::vector<alarm::AlarmEvent>& events) {
     if (events.empty()) return;
-    const std::time_t now = std::time(nullptr);
-    std::tm localTime{};
-    ::localtime_r(&now, &localTime);
-    std::string lines;
-    for (const alarm::AlarmEvent& event : events) {
-        log_(LogLineOf(event, names_));
-        lines += alarm::EventLine(event, localTime, names_[event.sensor]);
-    }
-    recorder_.RecordEvents(eventsFileStart_, lines);
+    for (const alarm::AlarmEvent& event : events) log_(LogLineOf(event, names_));
+    recorder_.RecordEvents(eventsFileStart_, alarm::EventLinesNow(events, names_));
     states_.Update(monitor_.ActiveAlarms(), stateChange_);
 }
 

@@ -30,6 +30,11 @@ public:
     std::size_t Rows() const { return rows_.size(); }
     // `rowCount`: rows holding a measurement, and the row the next one fills.
     std::size_t RowCount() const { return rowCount_; }
+    // The first of the latest `records` rows stored, or 0 when the table holds fewer (its
+    // oldest already dropped): the rows from here to RowCount() are those records.
+    std::size_t LatestRowsStart(std::size_t records) const {
+        return rowCount_ - (records < rowCount_ ? records : rowCount_);
+    }
     // Changes with every modification, so a reader can tell its copy is stale.
     std::uint64_t Version() const { return version_; }
     // Rows the record parser has filled since the table was made; never goes back, so the

@@ -1,31 +1,19 @@
 #include "program/alarm_watch.h"
 
-#include <algorithm>
-#include <ctime>
-#include <string>
-
+#include <wx/app.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
-#include <wx/app.h>
 #include <wx/utils.h>
 
 #include "alarm/alarm_status.h"
-#include "alarm/alarm_time.h"
 #include "alarm/events_file.h"
 #include "program/program_state.h"
 
 namespace zek::program {
 
 void AlarmWatch::RecordsStored(const measure::MeasurementTable& table, std::size_t records) {
-    const std::size_t end = table.RowCount();
-    const alarm::AlarmTime now = alarm::AlarmClock::now();
-    std::vector<alarm::AlarmEvent> events;
-    for (std::size_t row = end - std::min(records, end); row < end; ++row) {
-        const std::vector<alarm::AlarmEvent> more = monitor_.OnRecord(table.Row(row), now);
-        events.insert(events.end(), more.begin(), more.end());
-    }
-    Handle(events);
+    Handle(monitor_.OnRecords(table, records, alarm::AlarmClock::now()));
 }
 
 void AlarmWatch::TimePassed() {
@@ -89,24 +77,21 @@ std::array<alarm::SensorLimits, measure::kSensorCount> AlarmWatch::Limits() cons
 
 void AlarmWatch::Handle(const std::vector<alarm::AlarmEvent>& events) {
     if (events.empty()) return;
-    // Every event of one call happened at this moment of the computer's clock.
-    const std::time_t now = std::time(nullptr);
-    std::tm localTime{};
-    localtime_r(&now, &localTime);
-    std::string lines;
     for (const alarm::AlarmEvent& event : events) {
-        lines += alarm::EventLine(event, localTime, state().sensorNames[event.sensor]);
         if (const auto notice = alarm::AlarmNoticeOf(event, state().sensorNames)) {
             notifier_.Notify(*notice, event.event == alarm::EventKind::Started);
         }
     }
-    state().journal.RecordEvents(alarm::EventsFileStart(), lines);
+    state().journal.RecordEvents(alarm::EventsFileStart(),
+                                 alarm::EventLinesNow(events, state().sensorNames));
     ShowStatus();
     // A new alarm sounds at once, not at the next tick.
     SoundIfDue(alarm::AlarmClock::now());
 }
 
 void AlarmWatch::ShowStatus() {
+    // Whatever changed the alarms on also changes what the broker is told.
+    state().publisher.AlarmsChanged(monitor_.ActiveAlarms());
     wxStaticText* line = state().alarmStatusCtrl;
     if (!line) return;
     const wxString text =

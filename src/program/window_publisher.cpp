@@ -68,13 +68,14 @@ void WindowPublisher::RecordsStored(const measure::MeasurementTable& table, std:
     }
 }
 
+void WindowPublisher::AlarmsChanged(const std::vector<alarm::ActiveAlarm>& active) {
+    if (!publisher_) return;
+    alarmStates_.Update(active, [this](std::size_t sensor, bool on) {
+        publish::SetAlarmState(*publisher_, sensor, on);
+    });
+}
+
 void WindowPublisher::ShowPending() {
-    if (publisher_) {
-        alarmStates_.Update(state().alarms.Monitor().ActiveAlarms(),
-                            [this](std::size_t sensor, bool on) {
-                                publish::SetAlarmState(*publisher_, sensor, on);
-                            });
-    }
     ShowConnectionChanges();
     if (messages_.empty() || ModalDialogOpen()) return;
     // Taken before the box opens: the idle events its own loop sends must not show it again.

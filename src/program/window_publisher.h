@@ -33,9 +33,10 @@ public:
     void Start();
     // The latest `records` rows the record parser stored at a receive tick.
     void RecordsStored(const measure::MeasurementTable& table, std::size_t records);
-    // When the GUI thread is idle: each sensor's alarm state change goes to the broker, the
-    // connection's latest change to the window, and a message waiting is shown as a box unless
-    // a modal dialog is open.
+    // The alarms on now, after each change: each sensor whose state changed goes to the broker.
+    void AlarmsChanged(const std::vector<alarm::ActiveAlarm>& active);
+    // When the GUI thread is idle: the connection's latest change to the window, and a message
+    // waiting is shown as a box unless a modal dialog is open.
     void ShowPending();
     // At the window's close: "offline" is sent and the connection closed, within `bound`.
     // Returns whether all ended in time.

@@ -60,7 +60,7 @@ protected:
     }
     Lines Time(double at) { return Describe(monitor.OnTime(At(at)), true); }
     std::string Status() const {
-        SensorNames names;
+        measure::SensorNames names;
         names[kT3] = "Piec";
         return AlarmStatusText(monitor.ActiveAlarms(), names);
     }

@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(AlarmNotice, TellsTheStartAndTheEndOfEachAlarmButNoAcknowledgement) {
-    SensorNames names;
+    measure::SensorNames names;
     names[2] = "Piec";
     struct Case {
         AlarmEvent event;

@@ -142,7 +142,7 @@ TEST(ReadTypedNumber, TakesACommaOrAPointAndNothingElse) {
 }
 
 TEST(AlarmStatusText, ListsEachAlarmOnOrNothing) {
-    SensorNames names;
+    measure::SensorNames names;
     names[0] = "Zamrażarka";
     names[2] = "Piec";
     const std::vector<ActiveAlarm> active = {
